@@ -10,11 +10,11 @@ namespace Engine {
 class IDataStream;
 }
 
-class cMeadowModel;
+class cModelGrid;
 
 class cCellModel {
 public:
-    cCellModel(cMeadowModel* model, int32_t row, int32_t column);
+    cCellModel(cModelGrid* model, int32_t row, int32_t column);
     virtual ~cCellModel() = default;
     cCellModel(const cCellModel&) = delete;
     cCellModel& operator=(const cCellModel&) = delete;
@@ -81,7 +81,7 @@ private:
     // Tells the model that what may stand here changed (its fall grid reads the cells again).
     void changed();
 
-    cMeadowModel* m_model;
+    cModelGrid* m_model;
     int32_t m_row;
     int32_t m_column;
     int32_t m_type = 0;

@@ -1,19 +1,19 @@
 #include "game/model/FallGrid.h"
 
 #include "game/model/CellModel.h"
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelGrid.h"
 
 #include <algorithm>
 #include <bitset>
 
 void cFallGrid::build(const tCellRows& cells, int32_t rows, int32_t columns,
                       const std::vector<int32_t>& firedTriggers) {
-    std::bitset<cMeadowModel::TRIGGER_COUNT> fired;
+    std::bitset<cModelGrid::TRIGGER_COUNT> fired;
     for (int32_t trigger : firedTriggers)
-        if (trigger >= 0 && trigger < cMeadowModel::TRIGGER_COUNT)
+        if (trigger >= 0 && trigger < cModelGrid::TRIGGER_COUNT)
             fired.set(size_t(trigger));
     auto isFired = [&](int32_t trigger) {
-        if (trigger >= 0 && trigger < cMeadowModel::TRIGGER_COUNT)
+        if (trigger >= 0 && trigger < cModelGrid::TRIGGER_COUNT)
             return fired.test(size_t(trigger));
         return std::find(firedTriggers.begin(), firedTriggers.end(), trigger) != firedTriggers.end();
     };

@@ -1,11 +1,13 @@
 // The levels file ("Meadow/Model/GameLevels.xml"): setting a level up on the board from its
 // record, folding the editor's board back into the record and writing the whole file again.
 
+#include "game/model/LevelAchievements.h"
 #include "game/model/MeadowModel.h"
 
 #include "engine/core/ResourceManager.h"
 #include "engine/core/String.h"
 #include "game/model/RandomDraw.h"
+#include "game/model/VehiclesFeature.h"
 
 #include <algorithm>
 #include <sstream>
@@ -349,93 +351,4 @@ void cMeadowModel::clearLevel() {
     m_vehicles->clear();
     m_goldPrizesTotal = 0;
     m_goldPrizesLeft = 0;
-}
-
-int32_t cMeadowModel::getNextLevelNumber() {
-    if (!m_randomLevel)
-        return m_nextAvailableLevel;
-    const int32_t first = std::max(m_randomLevelsStartNumber, 0);
-    const int32_t span = getLevelCount() - first;
-    // A start past the last level leaves nothing to draw from: the last level is played.
-    if (span <= 0)
-        return std::max(getLevelCount() - 1, 0);
-    return first + RandomDraw::index(span);
-}
-
-void cMeadowModel::decNextAvailableLevel() {
-    --m_nextAvailableLevel;
-    if (m_nextAvailableLevel < 0)
-        m_nextAvailableLevel = getLevelCount();
-}
-
-void cMeadowModel::setLevelBonusesAmount(int32_t amount) {
-    cLevelInfo* record = getCurrentLevelInfo();
-    if (!record)
-        throw cStringA("cMeadowModel::setLevelBonusesAmount(): there is no current level");
-    record->bonusesAmount = amount;
-}
-
-bool cMeadowModel::getLevelVehicleAttr() {
-    cLevelInfo* record = getCurrentLevelInfo();
-    return record && record->vehicleAttr;
-}
-
-// ---- Editor geometry ----
-
-void cMeadowModel::addRow() {
-    if (m_rows >= MAX_BOARD_SIDE)
-        throw cStringA("cMeadowModel::addRow(): the board has the largest number of rows: " + std::to_string(m_rows));
-    const int32_t row = m_rows;
-    m_objects.emplace_back(size_t(m_columns), nullptr);
-    m_cells.emplace_back(size_t(m_columns));
-    ++m_rows;
-    for (int32_t c = 0; c < m_columns; ++c)
-        createCell(row, c, 0);
-}
-
-void cMeadowModel::removeLastRow() {
-    if (m_rows <= 0)
-        return;
-    const int32_t row = m_rows - 1;
-    for (int32_t c = 0; c < m_columns; ++c)
-        removeObjectAt(row, c);
-    // The dropped cells are deleted at once, so they leave the complex cells too.
-    for (auto& cell : m_cells[size_t(row)])
-        m_complexCells.erase(std::remove(m_complexCells.begin(), m_complexCells.end(), cell.get()),
-                             m_complexCells.end());
-    m_objects.pop_back();
-    m_cells.pop_back();
-    --m_rows;
-    markCellsChanged();
-}
-
-void cMeadowModel::addColumn() {
-    if (m_columns >= MAX_BOARD_SIDE)
-        throw cStringA("cMeadowModel::addColumn(): the board has the largest number of columns: " +
-                       std::to_string(m_columns));
-    const int32_t column = m_columns;
-    for (auto& row : m_objects)
-        row.push_back(nullptr);
-    for (auto& row : m_cells)
-        row.emplace_back();
-    ++m_columns;
-    for (int32_t r = 0; r < m_rows; ++r)
-        createCell(r, column, 0);
-}
-
-void cMeadowModel::removeLastColumn() {
-    if (m_columns <= 0)
-        return;
-    const int32_t column = m_columns - 1;
-    for (int32_t r = 0; r < m_rows; ++r) {
-        removeObjectAt(r, column);
-        cCellModel* cell = m_cells[size_t(r)][size_t(column)].get();
-        m_complexCells.erase(std::remove(m_complexCells.begin(), m_complexCells.end(), cell), m_complexCells.end());
-    }
-    for (auto& row : m_objects)
-        row.pop_back();
-    for (auto& row : m_cells)
-        row.pop_back();
-    --m_columns;
-    markCellsChanged();
 }

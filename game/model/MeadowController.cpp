@@ -10,14 +10,18 @@
 #include "game/model/DevelopmentViewLink.h"
 #include "game/model/GameServices.h"
 #include "game/model/GameSoundsLink.h"
+#include "game/model/LevelAchievements.h"
 #include "game/model/LevelView.h"
 #include "game/model/MainMenuLink.h"
 #include "game/model/MatchStatisticsLink.h"
 #include "game/model/MeadowModel.h"
+#include "game/model/MeadowUnit.h"
 #include "game/model/PieceView.h"
 #include "game/model/SpecialBonusesFeature.h"
 #include "game/model/TutorialManagerLink.h"
+#include "game/model/UnitsFeature.h"
 #include "game/model/VehicleViewLink.h"
+#include "game/model/VehiclesFeature.h"
 
 using Engine::cStringA;
 using Engine::cVector2;

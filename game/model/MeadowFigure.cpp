@@ -1,7 +1,7 @@
 #include "game/model/MeadowFigure.h"
 
 #include "engine/core/String.h"
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelGrid.h"
 
 using Engine::cStringA;
 using Engine::cVector2;
@@ -14,7 +14,7 @@ bool isNone(const cVector2& position) {
 
 } // namespace
 
-cMeadowFigure::cMeadowFigure(cMeadowModel* model, bool rowFigure) : m_model(model), m_rowFigure(rowFigure) {}
+cMeadowFigure::cMeadowFigure(cModelGrid* model, bool rowFigure) : m_model(model), m_rowFigure(rowFigure) {}
 
 const cVector2& cMeadowFigure::getPosition(int32_t index) const {
     if (index < 0 || index >= int32_t(m_positions.size()))

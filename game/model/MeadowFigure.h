@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <vector>
 
-class cMeadowModel;
+class cModelGrid;
 class cMeadowObjectModel;
 
 class cMeadowFigure {
 public:
-    cMeadowFigure(cMeadowModel* model, bool rowFigure);
+    cMeadowFigure(cModelGrid* model, bool rowFigure);
     virtual ~cMeadowFigure() = default;
     cMeadowFigure(const cMeadowFigure&) = default;
     cMeadowFigure& operator=(const cMeadowFigure&) = default;
@@ -44,7 +44,7 @@ public:
     void setRowFigure(bool rowFigure) { m_rowFigure = rowFigure; }
     std::vector<cMeadowObjectModel*>& getRemovedObjects() { return m_removedObjects; }
     cMeadowObjectModel* getBonusObject() const { return m_bonusObject; }
-    cMeadowModel* getModel() const { return m_model; }
+    cModelGrid* getModel() const { return m_model; }
 
 private:
     // The piece at the position when it may take a bonus; none otherwise.
@@ -52,7 +52,7 @@ private:
     // Makes the piece at the position, when it may take one, the figure's bonus piece.
     void placeBonus(const Engine::cVector2& position, int32_t tag);
 
-    cMeadowModel* m_model;
+    cModelGrid* m_model;
     int32_t m_type = 0;
     std::vector<Engine::cVector2> m_positions;
     bool m_flag = false;

@@ -1,12 +1,87 @@
+// The board model as a whole: made from the model description and the levels file, the level-end
+// test and new pieces of the level's types.
+
 #include "game/model/MeadowModel.h"
 
+#include "engine/core/DocumentHold.h"
+#include "engine/core/ExceptionLog.h"
+#include "engine/core/File.h"
+#include "engine/core/FileSystem.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/core/String.h"
+#include "game/model/MeadowObjectPool.h"
 #include "game/model/RandomDraw.h"
-#include "game/model/Signal.h"
+#include "game/model/UnitsFeature.h"
+#include "game/model/VehiclesFeature.h"
 
-#include <algorithm>
+#include <exception>
+#include <memory>
+#include <vector>
 
 using Engine::cStringA;
+
+namespace {
+
+// A levels file of the user folder (the editor's) shadows the shipped one: when the model refuses
+// it, it is kept beside as "<name>.bad", logged by name and deleted, so that the shipped levels
+// are read instead of locking the player out at every start. False when there is no such file
+// or it cannot be deleted.
+bool setUserLevelsAside(const char* name, std::exception_ptr error) {
+    Engine::IFileSystem* files = Engine::getFileSystem();
+    if (!files || !files->isUserFile(name))
+        return false;
+    std::string path = name;
+    Engine::toLowerNarrow(path);
+    std::string shown;
+    Engine::wideToUtf8(files->getUserFolder(), shown);
+    shown += path;
+    try {
+        std::vector<uint8_t> bytes;
+        files->readFile(name, bytes);
+        std::unique_ptr<Engine::cFile> copy = files->openWrite(path + ".bad", true);
+        copy->write(bytes.data(), int32_t(bytes.size()));
+        copy->close();
+    } catch (...) {
+        Engine::logException("The refused levels file \"" + shown + "\" is not kept: ", std::current_exception());
+    }
+    if (!files->deleteFile(name) || files->isUserFile(name))
+        return false;
+    if (Engine::cResourceManager* manager = Engine::getResourceManager())
+        manager->forgetResource(path);
+    Engine::logException("The levels file \"" + shown + "\" is refused and set aside as \"" + shown +
+                             ".bad\"; the shipped levels are played: ",
+                         error);
+    return true;
+}
+
+} // namespace
+
+cMeadowModel::cMeadowModel() {
+    {
+        const Engine::cDocumentHold model(MODEL_FILE);
+        loadModelSettings(model.get());
+    }
+    std::exception_ptr refused;
+    try {
+        const Engine::cDocumentHold levels(LEVELS_FILE);
+        loadAllLevels(levels.get());
+    } catch (...) {
+        refused = std::current_exception();
+    }
+    if (refused) {
+        if (!setUserLevelsAside(LEVELS_FILE, refused))
+            std::rethrow_exception(refused);
+        const Engine::cDocumentHold levels(LEVELS_FILE);
+        loadAllLevels(levels.get());
+    }
+    RandomDraw::seedWithTime();
+}
+
+cMeadowModel::cMeadowModel(Engine::IXmlNode* modelRoot, Engine::IXmlNode* levelsRoot) {
+    loadModelSettings(modelRoot);
+    loadAllLevels(levelsRoot);
+    RandomDraw::seedWithTime();
+}
 
 cMeadowModel::~cMeadowModel() {
     destroyBoard();
@@ -14,19 +89,6 @@ cMeadowModel::~cMeadowModel() {
     m_vehicles.reset();
     m_units.reset();
     m_levels.clear();
-}
-
-void cMeadowModel::createFeatures() {
-    m_units = std::make_unique<cUnitsFeature>(this);
-    m_vehicles = std::make_unique<cVehiclesFeature>(this);
-    m_achievements = std::make_unique<cLevelAchievements>();
-    m_triggerTable.assign(TRIGGER_COUNT, 0);
-}
-
-cLevelInfo* cMeadowModel::getCurrentLevelInfo() {
-    if (m_currentLevel < 0 || m_currentLevel >= int32_t(m_levels.size()))
-        return nullptr;
-    return &m_levels[size_t(m_currentLevel)];
 }
 
 bool cMeadowModel::isGameFinished() {
@@ -48,85 +110,8 @@ bool cMeadowModel::isGameFinished() {
     return m_complexCells.empty() && m_goldPrizesLeft == 0;
 }
 
-void cMeadowModel::completeLevel() {
-    m_achievements->setValue(1, m_vehicles->getProcessedMoney());
-    m_achievements->updateSummary();
-    int32_t next = m_nextAvailableLevel + 1;
-    if (next == getLevelCount())
-        m_randomLevel = true;
-    m_nextAvailableLevel = next < getLevelCount() ? next : 0;
-}
-
-// ---- Type lists and random draws ----
-
-namespace {
-
-// A random type of the list; `operation` and `list` name the caller and the list in its errors.
-int32_t drawType(const std::vector<int32_t>& types, const std::string& operation, const char* list) {
-    int32_t i = RandomDraw::index(int32_t(types.size()));
-    if (i < 0)
-        throw cStringA(operation + "(): there are no " + list + " types");
-    int32_t type = types[size_t(i)];
-    if (uint32_t(type) > 256u)
-        throw cStringA(operation + "(): wrong object type");
-    return type;
-}
-
-} // namespace
-
-int32_t cMeadowModel::getRandomAllowedType() const {
-    return drawType(m_allowedTypes, "cMeadowModel::getRandomAllowedType", "allowed");
-}
-
-int32_t cMeadowModel::getRandomLevelType() const {
-    return drawType(m_levelTypes, "cMeadowModel::getRandomLevelType", "level");
-}
-
-bool cMeadowModel::isLevelType(int32_t type) const {
-    return std::find(m_levelTypes.begin(), m_levelTypes.end(), type) != m_levelTypes.end();
-}
-
-int32_t cMeadowModel::getTypeCategory(int32_t type) const {
-    auto it = m_typeCategories.find(type);
-    if (it == m_typeCategories.end())
-        throw cStringA("cMeadowModel::getTypeCategory(): unknown type: " + std::to_string(type));
-    return it->second;
-}
-
-int32_t cMeadowModel::getColourGroup(int32_t type) const {
-    auto it = m_colourGroups.find(type);
-    return it == m_colourGroups.end() ? -1 : it->second;
-}
-
-void cMeadowModel::setColourGroupFlag(std::vector<bool>& flags, int32_t type) const {
-    int32_t group = getColourGroup(type);
-    if (group >= 0 && group < int32_t(flags.size()))
-        flags[size_t(group)] = true;
-}
-
-bool cMeadowModel::isColourGroupFlagSet(const std::vector<bool>& flags, int32_t type) const {
-    int32_t group = getColourGroup(type);
-    return group >= 0 && group < int32_t(flags.size()) && flags[size_t(group)];
-}
-
-const std::vector<int32_t>& cMeadowModel::getTypesOfCategory(int32_t category) const {
-    static const std::vector<int32_t> none;
-    if (category < 0 || category >= int32_t(m_typesByCategory.size()))
-        return none;
-    return m_typesByCategory[size_t(category)];
-}
-
-std::string cMeadowModel::makeRuleKey(int32_t type, int32_t amount) {
-    return std::to_string(type) + "_" + std::to_string(amount);
-}
-
-const std::pair<int32_t, int32_t>* cMeadowModel::findTransformationRule(int32_t type, int32_t amount) const {
-    auto it = m_transformationRules.find(makeRuleKey(type, amount));
-    return it == m_transformationRules.end() ? nullptr : &it->second;
-}
-
-// ---- Triggers ----
-
-bool cMeadowModel::isTriggerFired(int32_t trigger) const {
-    return std::find(m_firedTriggers.begin(), m_firedTriggers.end(), trigger) != m_firedTriggers.end();
+cMeadowObjectModel* cMeadowModel::createObjectAt(int32_t row, int32_t column) {
+    if (!m_pool)
+        throw cStringA("cMeadowModel::createObjectAt(): there is no board");
+    return placeNewPiece(row, column, getRandomLevelType());
 }

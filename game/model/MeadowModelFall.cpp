@@ -44,12 +44,6 @@ bool isKeptType(const cMeadowModel& model, int32_t type) {
 
 } // namespace
 
-const cFallGrid& cMeadowModel::readFallGrid() const {
-    if (!m_fallGrid.isCurrent(m_rows, m_columns, m_firedTriggers))
-        m_fallGrid.build(m_cells, m_rows, m_columns, m_firedTriggers);
-    return m_fallGrid;
-}
-
 bool cMeadowModel::isSourceCell(int32_t row, int32_t column, bool occupied) const {
     return isSourceCell(readFallGrid(), row, column, occupied);
 }

@@ -10,39 +10,6 @@
 using Engine::cStringA;
 using Engine::cVector2;
 
-cMeadowObjectModel* cMeadowModel::setSelected(cMeadowObjectModel* piece) {
-    m_previousSelected = m_selected;
-    if (m_previousSelected)
-        m_previousSelected->setSelected(false);
-    m_selected = piece;
-    if (!piece)
-        throw cStringA("cMeadowModel::setSelected(): try to set NULL as selected object.");
-    piece->setSelected(true);
-    return m_previousSelected;
-}
-
-bool cMeadowModel::isNeighbour(cMeadowObjectModel* a, cMeadowObjectModel* b) const {
-    if (!a || !b)
-        return false;
-    const cVector2& pa = a->getPosition();
-    const cVector2& pb = b->getPosition();
-    return (std::fabs(pa.x - pb.x) == 1.0f && pa.y == pb.y) || (std::fabs(pa.y - pb.y) == 1.0f && pa.x == pb.x);
-}
-
-void cMeadowModel::swapInGrid(cMeadowObjectModel* a, cMeadowObjectModel* b) {
-    const cVector2 pa = a->getPosition();
-    const cVector2 pb = b->getPosition();
-    setObject(int32_t(pa.x), int32_t(pa.y), b);
-    setObject(int32_t(pb.x), int32_t(pb.y), a);
-}
-
-bool cMeadowModel::swapObjects(cMeadowObjectModel* a, cMeadowObjectModel* b) {
-    swapInGrid(a, b);
-    a->setExchanging();
-    b->setExchanging();
-    return true;
-}
-
 bool cMeadowModel::hasMatches() {
     m_matchGrid.build(m_objects, readFallGrid(), false);
     return m_matchGrid.writeCounts();

@@ -1,14 +1,11 @@
-// The binary level save (headerless, little-endian, fixed widths) and the player's progress in
-// the current profile's property tables.
+// The binary level save (headerless, little-endian, fixed widths).
 
 #include "game/model/MeadowModel.h"
 
-#include "engine/core/ExceptionLog.h"
-#include "engine/core/ProfileManager.h"
 #include "engine/core/String.h"
-#include "game/model/GameServices.h"
-#include "game/model/MatchStatisticsLink.h"
+#include "game/model/MeadowObjectPool.h"
 #include "game/model/SaveStream.h"
+#include "game/model/VehiclesFeature.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +14,6 @@ using Engine::cStringA;
 using Engine::cVector2;
 
 namespace {
-
-const char* const kVersion = "v1.10";
 
 cStringA refused(const std::string& why) {
     return cStringA("cMeadowModel::load(): " + why);
@@ -223,69 +218,4 @@ void cMeadowModel::load(Engine::IDataStream& stream) {
     }
     m_goldPrizesTotal = save.goldPrizesTotal;
     m_goldPrizesLeft = save.goldPrizesLeft;
-}
-
-// ---- Progress in the profile ----
-
-namespace {
-
-bool readBoolProperty(const std::string& key) {
-    auto it = Engine::gBoolProps.find(key);
-    return it != Engine::gBoolProps.end() && it->second;
-}
-
-} // namespace
-
-int32_t cMeadowModel::readProfileInt(const std::string& key, int32_t fallback, int32_t low, int32_t high) {
-    auto it = Engine::gIntProps.find(key);
-    if (it == Engine::gIntProps.end())
-        return fallback;
-    const int32_t value = std::clamp(it->second, low, high);
-    if (value != it->second)
-        Engine::logError("Profile value \"" + key + "\" = " + std::to_string(it->second) + " is out of range [" +
-                         std::to_string(low) + ", " + std::to_string(high) + "]; " + std::to_string(value) +
-                         " is used.");
-    return value;
-}
-
-void cMeadowModel::saveProgressToProfile(bool hasBinarySave) {
-    Engine::gStringProps["Version"] = kVersion;
-    Engine::gIntProps["NextAvailableLevel"] = m_nextAvailableLevel;
-    Engine::gIntProps["CurrentGroup"] = m_currentGroup;
-    Engine::gIntProps["HasBinarySave"] = hasBinarySave ? 1 : 0;
-    Engine::gBoolProps["IsRandomLevel"] = m_randomLevel;
-    if (IMatchStatistics* statistics = GameServices::getMatchStatistics())
-        Engine::gIntProps["BestCombo"] = statistics->getBestCombo();
-    Engine::gIntProps["AnimalsCare"] = m_animalsCare;
-    Engine::gIntProps["MatchedObjects"] = m_matchedObjects;
-    for (const cGameResource* resource : m_resources)
-        Engine::gIntProps[resource->id] = resource->points;
-    m_units->saveProgress();
-}
-
-void cMeadowModel::loadProgressFromProfile() {
-    if (m_editorMode) {
-        m_nextAvailableLevel = 0;
-        m_currentGroup = 0;
-    } else {
-        // Before the levels are known any level number may come true; the next one must still fit.
-        const int32_t lastLevel = getLevelCount() > 0 ? getLevelCount() - 1 : INT32_MAX - 1;
-        m_nextAvailableLevel = readProfileInt("NextAvailableLevel", 0, 0, lastLevel);
-        // 0 is a profile from before groups were counted: the first group.
-        m_currentGroup = readProfileInt("CurrentGroup", 0, 0, PROFILE_COUNTER_MAX);
-        m_randomLevel = readBoolProperty("IsRandomLevel");
-    }
-    if (IMatchStatistics* statistics = GameServices::getMatchStatistics())
-        statistics->setBestCombo(readProfileInt("BestCombo", 0, 0, PROFILE_COUNTER_MAX));
-    m_animalsCare = readProfileInt("AnimalsCare", 0, 0, PROFILE_COUNTER_MAX);
-    m_matchedObjects = readProfileInt("MatchedObjects", 0, 0, PROFILE_COUNTER_MAX);
-    if (m_currentGroup == 0)
-        m_currentGroup = 1;
-    if (!m_editorMode) {
-        for (cGameResource* resource : m_resources)
-            resource->points = readProfileInt(resource->id, 0, 0, PROFILE_COUNTER_MAX);
-        m_units->loadProgress();
-    }
-    m_units->addUnitBonuses();
-    addUnitTypesToAllowed();
 }

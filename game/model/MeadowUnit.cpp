@@ -26,7 +26,7 @@ std::wstring childText(IXmlNode* node, const char* name) {
 
 } // namespace
 
-cMeadowUnit::cMeadowUnit(cMeadowModel* model) : m_model(model) {}
+cMeadowUnit::cMeadowUnit(cModelRecords* model) : m_model(model) {}
 
 cMeadowUnit::~cMeadowUnit() = default;
 

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-class cMeadowModel;
+class cModelRecords;
 namespace Engine {
 class IXmlNode;
 }
 
 class cMeadowUnit {
 public:
-    explicit cMeadowUnit(cMeadowModel* model);
+    explicit cMeadowUnit(cModelRecords* model);
     virtual ~cMeadowUnit();
     cMeadowUnit(const cMeadowUnit&) = delete;
     cMeadowUnit& operator=(const cMeadowUnit&) = delete;
@@ -60,7 +60,7 @@ public:
     void setLevel(int32_t level) { m_level = level; }
     int32_t getVariant() const { return m_variant; }
     bool isForbidden() const { return m_forbidden; }
-    cMeadowModel* getModel() const { return m_model; }
+    cModelRecords* getModel() const { return m_model; }
 
     cSignalMember<void(cMeadowUnit*)> m_changedSignal;
     cSignalMember<void(cMeadowUnit*)> m_restoredSignal;
@@ -68,7 +68,7 @@ public:
 private:
     const cUnitUpgrade& current() const { return getUpgrade(m_level); }
 
-    cMeadowModel* m_model;
+    cModelRecords* m_model;
     int32_t m_index = -1;
     bool m_forbidden = false;
     int32_t m_level = 0;

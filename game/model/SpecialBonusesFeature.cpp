@@ -2,7 +2,7 @@
 
 #include "game/model/GameServices.h"
 #include "game/model/GameSoundsLink.h"
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelGrid.h"
 #include "game/model/Signal.h"
 
 #include <vector>
@@ -10,7 +10,7 @@
 namespace {
 
 // Cells from the position outward in one direction, up to the first cell that is not enabled.
-void collectLine(cMeadowModel* model, int32_t row, int32_t column, int32_t dr, int32_t dc,
+void collectLine(cModelGrid* model, int32_t row, int32_t column, int32_t dr, int32_t dc,
                  std::vector<cCellModel*>& cells) {
     for (int32_t r = row + dr, c = column + dc; r >= 0 && r < model->getRows() && c >= 0 && c < model->getColumns();
          r += dr, c += dc) {
@@ -21,7 +21,7 @@ void collectLine(cMeadowModel* model, int32_t row, int32_t column, int32_t dr, i
     }
 }
 
-void hitCells(cMeadowModel* model, const std::vector<cCellModel*>& cells, bool blast) {
+void hitCells(cModelGrid* model, const std::vector<cCellModel*>& cells, bool blast) {
     for (cCellModel* cell : cells) {
         if (blast && !cell->isEnabled())
             continue;
@@ -44,7 +44,7 @@ void hitCells(cMeadowModel* model, const std::vector<cCellModel*>& cells, bool b
 
 } // namespace
 
-bool cSpecialBonusesFeature::testObject(cMeadowModel* model, cMeadowObjectModel* piece) {
+bool cSpecialBonusesFeature::testObject(cModelGrid* model, cMeadowObjectModel* piece) {
     if (!piece || piece->getState() == cMeadowObjectModel::DESTROYING ||
         piece->getState() == cMeadowObjectModel::BLASTED || piece->getBonusTag() == 0)
         return false;

@@ -3,7 +3,7 @@
 #include "engine/core/ProfileManager.h"
 #include "engine/core/String.h"
 #include "engine/core/XmlNode.h"
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelRecords.h"
 #include "game/model/ModelXml.h"
 
 #include <algorithm>
@@ -12,7 +12,7 @@
 using Engine::cStringA;
 using Engine::IXmlNode;
 
-cUnitsFeature::cUnitsFeature(cMeadowModel* model) : m_model(model) {}
+cUnitsFeature::cUnitsFeature(cModelRecords* model) : m_model(model) {}
 
 cUnitsFeature::~cUnitsFeature() = default;
 
@@ -111,10 +111,10 @@ void cUnitsFeature::loadProgress() {
     for (const auto& unit : m_units) {
         // A profile written by another version of the description may hold a level past the
         // unit's upgrades.
-        int32_t value = cMeadowModel::readProfileInt(unit->getLevelKey(), 0, 0, unit->getMaxLevel());
+        int32_t value = cModelRecords::readProfileInt(unit->getLevelKey(), 0, 0, unit->getMaxLevel());
         if (value > 0) {
             unit->setLevelAndVariant(
-                value, cMeadowModel::readProfileInt(unit->getVariantKey(), 0, 0, cMeadowModel::PROFILE_COUNTER_MAX));
+                value, cModelRecords::readProfileInt(unit->getVariantKey(), 0, 0, cModelRecords::PROFILE_COUNTER_MAX));
         } else {
             unit->setLevel(0);
         }

@@ -10,14 +10,14 @@
 #include <utility>
 #include <vector>
 
-class cMeadowModel;
+class cModelRecords;
 namespace Engine {
 class IXmlNode;
 }
 
 class cUnitsFeature {
 public:
-    explicit cUnitsFeature(cMeadowModel* model);
+    explicit cUnitsFeature(cModelRecords* model);
     ~cUnitsFeature();
     cUnitsFeature(const cUnitsFeature&) = delete;
     cUnitsFeature& operator=(const cUnitsFeature&) = delete;
@@ -45,6 +45,6 @@ public:
     void loadProgress();
 
 private:
-    cMeadowModel* m_model;
+    cModelRecords* m_model;
     std::vector<std::unique_ptr<cMeadowUnit>> m_units;
 };

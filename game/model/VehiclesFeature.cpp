@@ -1,13 +1,13 @@
 #include "game/model/VehiclesFeature.h"
 
 #include "engine/core/String.h"
-#include "game/model/MeadowModel.h"
 #include "game/model/MeadowObjectModel.h"
+#include "game/model/ModelRecords.h"
 #include "game/model/SaveStream.h"
 
 #include <algorithm>
 
-cVehiclesFeature::cVehiclesFeature(cMeadowModel* model) : m_model(model) {}
+cVehiclesFeature::cVehiclesFeature(cModelRecords* model) : m_model(model) {}
 
 cVehiclesFeature::~cVehiclesFeature() = default;
 

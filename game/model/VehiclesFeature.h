@@ -13,12 +13,12 @@ namespace Engine {
 class IDataStream;
 }
 
-class cMeadowModel;
+class cModelRecords;
 class cMeadowObjectModel;
 
 class cVehiclesFeature {
 public:
-    explicit cVehiclesFeature(cMeadowModel* model);
+    explicit cVehiclesFeature(cModelRecords* model);
     ~cVehiclesFeature();
     cVehiclesFeature(const cVehiclesFeature&) = delete;
     cVehiclesFeature& operator=(const cVehiclesFeature&) = delete;
@@ -58,7 +58,7 @@ public:
                          std::vector<std::unique_ptr<cVehicleModel>> processed);
 
 private:
-    cMeadowModel* m_model;
+    cModelRecords* m_model;
     std::vector<std::unique_ptr<cVehicleModel>> m_waiting;
     std::vector<std::unique_ptr<cVehicleModel>> m_processed;
 };

@@ -19,6 +19,7 @@ void BuildingFixture::start() {
     root->enable();
     screen.widget = root.get();
     model = TestModel::makeModel(TestModel::minimalModelXml());
+    records = model.get();
     controller = std::make_unique<cMeadowController>(model.get(), nullptr, false);
     screen.controller = controller.get();
 }
@@ -27,6 +28,7 @@ void BuildingFixture::TearDown() {
     owned.clear();
     root.reset();
     controller.reset();
+    records = nullptr;
     model.reset();
 }
 

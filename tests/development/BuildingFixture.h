@@ -26,6 +26,7 @@
 
 class cMeadowController;
 class cMeadowModel;
+class cModelRecords;
 
 namespace TestBuildings {
 
@@ -82,7 +83,7 @@ public:
 };
 
 // A unit with the given number of upgrade levels at level 0.
-inline std::unique_ptr<cMeadowUnit> makeUnit(int32_t id, int levels, cMeadowModel* model = nullptr) {
+inline std::unique_ptr<cMeadowUnit> makeUnit(int32_t id, int levels, cModelRecords* model = nullptr) {
     std::string xml = "<Unit><Upgrades>";
     for (int level = 1; level <= levels; ++level)
         xml += "<Upgrade level=\"" + std::to_string(level) + "\" group_number=\"0\"/>";
@@ -108,6 +109,8 @@ protected:
     FakeBuildingScreen screen;
     std::unique_ptr<Engine::cPanel> root;
     std::unique_ptr<cMeadowModel> model;
+    // The model's records, which the units pay into.
+    cModelRecords* records = nullptr;
     std::unique_ptr<cMeadowController> controller;
     std::vector<std::unique_ptr<Engine::cWidget>> owned;
 };

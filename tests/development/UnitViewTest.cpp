@@ -61,7 +61,7 @@ protected:
     }
 
     cUnitView* view(int id, int levels) {
-        units.push_back(TestBuildings::makeUnit(id, levels, model.get()));
+        units.push_back(TestBuildings::makeUnit(id, levels, records));
         auto* v = new cUnitView(&screen, units.back().get());
         return v;
     }

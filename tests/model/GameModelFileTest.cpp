@@ -4,8 +4,10 @@
 
 #include "engine/core/FileSystem.h"
 #include "engine/core/ResourceManager.h"
+#include "game/model/LevelAchievements.h"
 #include "game/model/MeadowModel.h"
 #include "game/model/MeadowUnit.h"
+#include "game/model/UnitsFeature.h"
 #include "tests/model/ShippedModel.h"
 #include "tests/support/DataFolders.h"
 

@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 #include "game/model/MeadowModel.h"
+#include "game/model/MeadowObjectPool.h"
+#include "game/model/VehiclesFeature.h"
 #include "tests/model/ModelFixture.h"
 #include "tests/support/FileServices.h"
 #include "tests/support/TempFolder.h"

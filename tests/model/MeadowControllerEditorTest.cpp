@@ -1,4 +1,6 @@
 #include "game/model/CellView.h"
+#include "game/model/MeadowObjectPool.h"
+#include "game/model/VehiclesFeature.h"
 #include "tests/model/ControllerFixture.h"
 #include "tests/model/fakes/FakeCellView.h"
 

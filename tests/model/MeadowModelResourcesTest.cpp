@@ -1,5 +1,6 @@
 // Resource and bonus records of the board model.
 
+#include "game/model/LevelAchievements.h"
 #include "game/model/MeadowModel.h"
 
 #include "engine/core/Random.h"

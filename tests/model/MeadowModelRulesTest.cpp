@@ -1,11 +1,13 @@
 // Transformation rules: money and bonus charge paid for figures and passed-down pieces, and
 // the choice of a level's piece types and offered bonuses.
 
+#include "game/model/LevelAchievements.h"
 #include "game/model/MeadowModel.h"
 
 #include "engine/core/Random.h"
 #include "game/model/PassDownFeature.h"
 #include "game/model/Signal.h"
+#include "game/model/UnitsFeature.h"
 #include "tests/model/BoardBuilder.h"
 
 #include <gtest/gtest.h>

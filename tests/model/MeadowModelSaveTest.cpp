@@ -4,6 +4,7 @@
 #include "game/model/MeadowModel.h"
 #include "game/model/MeadowUnit.h"
 #include "game/model/UnitsFeature.h"
+#include "game/model/VehiclesFeature.h"
 #include "tests/model/ModelFixture.h"
 #include "tests/model/fakes/FakeMatchStatistics.h"
 #include "tests/model/fakes/MemoryStream.h"

@@ -1,9 +1,12 @@
 #include "game/model/MeadowModel.h"
+#include "game/model/LevelAchievements.h"
 
 #include "engine/core/FileSystem.h"
 #include "engine/core/Random.h"
 #include "engine/core/ResourceManager.h"
 #include "game/model/Signal.h"
+#include "game/model/UnitsFeature.h"
+#include "game/model/VehiclesFeature.h"
 #include "tests/model/ModelFixture.h"
 #include "tests/support/DataFolders.h"
 

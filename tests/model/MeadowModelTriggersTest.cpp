@@ -3,6 +3,7 @@
 #include "game/model/MeadowModel.h"
 
 #include "game/model/Signal.h"
+#include "game/model/VehiclesFeature.h"
 #include "tests/model/BoardBuilder.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "game/model/CellModel.h"
 #include "game/model/MeadowObjectModel.h"
 #include "game/model/VehicleModel.h"
+#include "game/model/VehiclesFeature.h"
 #include "tests/model/ModelFixture.h"
 #include "tests/model/fakes/MemoryStream.h"
 

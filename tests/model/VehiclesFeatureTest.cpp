@@ -1,4 +1,6 @@
 #include "game/model/VehiclesFeature.h"
+#include "game/model/LevelAchievements.h"
+#include "game/model/MeadowObjectPool.h"
 
 #include "tests/model/ModelFixture.h"
 

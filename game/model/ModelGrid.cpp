@@ -1,8 +1,13 @@
-// The grids of cells and pieces and the tests every board rule is built on.
+// The grids of cells and pieces, the selection and swaps, and the tests every board rule is
+// built on.
 
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelGrid.h"
 
 #include "engine/core/String.h"
+#include "game/model/MeadowObjectPool.h"
+#include "game/model/Signal.h"
+
+#include <cmath>
 
 using Engine::cStringA;
 using Engine::cVector2;
@@ -14,11 +19,19 @@ const int kNeighbourOffsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1},
 
 } // namespace
 
-std::string cMeadowModel::positionText(int32_t row, int32_t column) {
+cModelGrid::cModelGrid() {
+    m_triggerTable.assign(TRIGGER_COUNT, 0);
+}
+
+cModelGrid::~cModelGrid() {
+    destroyBoard();
+}
+
+std::string cModelGrid::positionText(int32_t row, int32_t column) {
     return std::to_string(row) + ", " + std::to_string(column);
 }
 
-void cMeadowModel::createBoard(int32_t rows, int32_t columns) {
+void cModelGrid::createBoard(int32_t rows, int32_t columns) {
     destroyBoard();
     if (rows < 0 || columns < 0)
         throw cStringA("cMeadowModel::createBoard(): wrong board size (" + std::to_string(rows) + ", " +
@@ -32,7 +45,7 @@ void cMeadowModel::createBoard(int32_t rows, int32_t columns) {
         row.resize(size_t(columns));
 }
 
-void cMeadowModel::destroyBoard() {
+void cModelGrid::destroyBoard() {
     m_selected = m_previousSelected = nullptr;
     m_newObjects.clear();
     m_variantCounters.clear();
@@ -44,7 +57,7 @@ void cMeadowModel::destroyBoard() {
     m_rows = m_columns = 0;
 }
 
-cCellModel* cMeadowModel::createCell(int32_t row, int32_t column, uint32_t code) {
+cCellModel* cModelGrid::createCell(int32_t row, int32_t column, uint32_t code) {
     if (!isOnBoard(row, column))
         throw cStringA("cMeadowModel::createCell(): position is outside the board (" + positionText(row, column) + ")");
     auto& slot = m_cells[size_t(row)][size_t(column)];
@@ -56,13 +69,13 @@ cCellModel* cMeadowModel::createCell(int32_t row, int32_t column, uint32_t code)
     return slot.get();
 }
 
-cCellModel* cMeadowModel::getCell(int32_t row, int32_t column) const {
+cCellModel* cModelGrid::getCell(int32_t row, int32_t column) const {
     if (!isOnBoard(row, column) || size_t(column) >= m_cells[size_t(row)].size())
         return nullptr;
     return m_cells[size_t(row)][size_t(column)].get();
 }
 
-void cMeadowModel::setObject(int32_t row, int32_t column, cMeadowObjectModel* piece) {
+void cModelGrid::setObject(int32_t row, int32_t column, cMeadowObjectModel* piece) {
     if (uint32_t(row) >= m_objects.size() || uint32_t(column) >= m_objects[size_t(row)].size())
         throw cStringA("cMeadowModel::setObject(): position is outside the board (" + positionText(row, column) + ")");
     m_objects[size_t(row)][size_t(column)] = piece;
@@ -70,7 +83,7 @@ void cMeadowModel::setObject(int32_t row, int32_t column, cMeadowObjectModel* pi
         piece->setPosition(cVector2(float(row), float(column)));
 }
 
-void cMeadowModel::removeObjectFromGrid(cMeadowObjectModel* piece) {
+void cModelGrid::removeObjectFromGrid(cMeadowObjectModel* piece) {
     if (!piece)
         return;
     const cVector2& position = piece->getPosition();
@@ -87,7 +100,7 @@ void cMeadowModel::removeObjectFromGrid(cMeadowObjectModel* piece) {
         m_previousSelected = nullptr;
 }
 
-void cMeadowModel::releaseObject(cMeadowObjectModel* piece) {
+void cModelGrid::releaseObject(cMeadowObjectModel* piece) {
     if (!piece)
         return;
     piece->resetCounts();
@@ -100,7 +113,7 @@ void cMeadowModel::releaseObject(cMeadowObjectModel* piece) {
         m_pool->release(piece);
 }
 
-void cMeadowModel::removeObjectAt(int32_t row, int32_t column) {
+void cModelGrid::removeObjectAt(int32_t row, int32_t column) {
     cMeadowObjectModel* piece = getObject(row, column);
     if (!piece)
         return;
@@ -109,13 +122,7 @@ void cMeadowModel::removeObjectAt(int32_t row, int32_t column) {
     m_objects[size_t(row)][size_t(column)] = nullptr;
 }
 
-cMeadowObjectModel* cMeadowModel::createObjectAt(int32_t row, int32_t column) {
-    if (!m_pool)
-        throw cStringA("cMeadowModel::createObjectAt(): there is no board");
-    return placeNewPiece(row, column, getRandomLevelType());
-}
-
-cMeadowObjectModel* cMeadowModel::placeNewPiece(int32_t row, int32_t column, int32_t type) {
+cMeadowObjectModel* cModelGrid::placeNewPiece(int32_t row, int32_t column, int32_t type) {
     cMeadowObjectModel* piece = m_pool->acquire();
     piece->setValid(true);
     piece->resetCounts();
@@ -125,7 +132,7 @@ cMeadowObjectModel* cMeadowModel::placeNewPiece(int32_t row, int32_t column, int
     return piece;
 }
 
-cMeadowObjectModel* cMeadowModel::cloneObjectAt(const cVector2& position, cMeadowObjectModel* source) {
+cMeadowObjectModel* cModelGrid::cloneObjectAt(const cVector2& position, cMeadowObjectModel* source) {
     if (!m_pool)
         throw cStringA("cMeadowModel::cloneObjectAt(): there is no board");
     if (!source)
@@ -135,13 +142,13 @@ cMeadowObjectModel* cMeadowModel::cloneObjectAt(const cVector2& position, cMeado
     return piece;
 }
 
-cMeadowObjectModel* cMeadowModel::cloneObjectAt(cMeadowObjectModel* source) {
+cMeadowObjectModel* cModelGrid::cloneObjectAt(cMeadowObjectModel* source) {
     if (!source)
         throw cStringA("cMeadowModel::cloneObjectAt(): source object is 0");
     return cloneObjectAt(source->getPosition(), source);
 }
 
-bool cMeadowModel::isCellBlocked(int32_t row, int32_t column) const {
+bool cModelGrid::isCellBlocked(int32_t row, int32_t column) const {
     cCellModel* cell = getCell(row, column);
     if (!cell)
         return true;
@@ -149,34 +156,34 @@ bool cMeadowModel::isCellBlocked(int32_t row, int32_t column) const {
            cell->isFrozen();
 }
 
-cCellModel* cMeadowModel::requireCell(int32_t row, int32_t column, const char* operation) const {
+cCellModel* cModelGrid::requireCell(int32_t row, int32_t column, const char* operation) const {
     cCellModel* cell = getCell(row, column);
     if (!cell)
         throw cStringA(operation) + "(): cell is not defined in (" + positionText(row, column) + ")";
     return cell;
 }
 
-bool cMeadowModel::isLockedCell(int32_t row, int32_t column) const {
+bool cModelGrid::isLockedCell(int32_t row, int32_t column) const {
     return requireCell(row, column, "cMeadowModel::isLockedCell")->getLocks() > 0;
 }
 
-int32_t cMeadowModel::getCellType(int32_t row, int32_t column) const {
+int32_t cModelGrid::getCellType(int32_t row, int32_t column) const {
     return requireCell(row, column, "cMeadowModel::getCellType")->getType();
 }
 
-void cMeadowModel::setCellType(int32_t row, int32_t column, int32_t type) {
+void cModelGrid::setCellType(int32_t row, int32_t column, int32_t type) {
     requireCell(row, column, "cMeadowModel::setCellType")->setType(type);
 }
 
-int32_t cMeadowModel::getCellLocks(int32_t row, int32_t column) const {
+int32_t cModelGrid::getCellLocks(int32_t row, int32_t column) const {
     return requireCell(row, column, "cMeadowModel::getCellLocks")->getLocks();
 }
 
-void cMeadowModel::setCellLocks(int32_t row, int32_t column, int32_t locks) {
+void cModelGrid::setCellLocks(int32_t row, int32_t column, int32_t locks) {
     requireCell(row, column, "cMeadowModel::setCellLocks")->setLocks(locks);
 }
 
-int32_t cMeadowModel::countVehicleCells() const {
+int32_t cModelGrid::countVehicleCells() const {
     int32_t count = 0;
     for (const auto& row : m_cells)
         for (const auto& cell : row)
@@ -185,7 +192,7 @@ int32_t cMeadowModel::countVehicleCells() const {
     return count;
 }
 
-std::vector<cMeadowObjectModel*> cMeadowModel::getObjectList(bool all) const {
+std::vector<cMeadowObjectModel*> cModelGrid::getObjectList(bool all) const {
     std::vector<cMeadowObjectModel*> result;
     for (int32_t r = 0; r < int32_t(m_objects.size()); ++r) {
         for (int32_t c = 0; c < int32_t(m_objects[size_t(r)].size()); ++c) {
@@ -203,14 +210,14 @@ std::vector<cMeadowObjectModel*> cMeadowModel::getObjectList(bool all) const {
     return result;
 }
 
-void cMeadowModel::getFreeObjects(std::vector<cMeadowObjectModel*>& out) const {
+void cModelGrid::getFreeObjects(std::vector<cMeadowObjectModel*>& out) const {
     for (const auto& row : m_objects)
         for (cMeadowObjectModel* piece : row)
             if (piece && piece->isValid() && !piece->isBusy() && !piece->getPrizeFlag())
                 out.push_back(piece);
 }
 
-void cMeadowModel::collectNeighbours(const cVector2& position, std::vector<cMeadowObjectModel*>& out) const {
+void cModelGrid::collectNeighbours(const cVector2& position, std::vector<cMeadowObjectModel*>& out) const {
     int32_t row = int32_t(position.x), column = int32_t(position.y);
     for (const auto& offset : kNeighbourOffsets) {
         if (cMeadowObjectModel* piece = getObject(row + offset[0], column + offset[1]))
@@ -218,7 +225,7 @@ void cMeadowModel::collectNeighbours(const cVector2& position, std::vector<cMead
     }
 }
 
-void cMeadowModel::collectNeighbourCells(const cVector2& position, std::vector<cCellModel*>& out) const {
+void cModelGrid::collectNeighbourCells(const cVector2& position, std::vector<cCellModel*>& out) const {
     int32_t row = int32_t(position.x), column = int32_t(position.y);
     for (const auto& offset : kNeighbourOffsets) {
         if (cCellModel* cell = getCell(row + offset[0], column + offset[1]))
@@ -226,7 +233,7 @@ void cMeadowModel::collectNeighbourCells(const cVector2& position, std::vector<c
     }
 }
 
-std::vector<cVector2> cMeadowModel::getComplexCellsInSquare(int32_t firstRow, int32_t firstColumn, int32_t size) const {
+std::vector<cVector2> cModelGrid::getComplexCellsInSquare(int32_t firstRow, int32_t firstColumn, int32_t size) const {
     std::vector<cVector2> result;
     for (int32_t i = 0; i < size; ++i) {
         for (int32_t j = 0; j < size; ++j) {
@@ -240,7 +247,7 @@ std::vector<cVector2> cMeadowModel::getComplexCellsInSquare(int32_t firstRow, in
     return result;
 }
 
-bool cMeadowModel::hasFreeSpaceBelow(cMeadowObjectModel* piece) const {
+bool cModelGrid::hasFreeSpaceBelow(cMeadowObjectModel* piece) const {
     int32_t r = piece->getRow(), c = piece->getColumn();
     if (r <= 0)
         return false;
@@ -253,21 +260,21 @@ bool cMeadowModel::hasFreeSpaceBelow(cMeadowObjectModel* piece) const {
     return false;
 }
 
-void cMeadowModel::resetObjectStates() {
+void cModelGrid::resetObjectStates() {
     for (const auto& row : m_objects)
         for (cMeadowObjectModel* piece : row)
             if (piece && piece->getState() != cMeadowObjectModel::HIDDEN_STATE)
                 piece->setAtRest();
 }
 
-void cMeadowModel::setAllFalling() {
+void cModelGrid::setAllFalling() {
     for (const auto& row : m_objects)
         for (cMeadowObjectModel* piece : row)
             if (piece && piece->getState() != cMeadowObjectModel::HIDDEN_STATE)
                 piece->setFalling();
 }
 
-bool cMeadowModel::hasBusyObject() const {
+bool cModelGrid::hasBusyObject() const {
     for (const auto& row : m_objects)
         for (cMeadowObjectModel* piece : row)
             if (piece && piece->isInBusyState())
@@ -275,9 +282,48 @@ bool cMeadowModel::hasBusyObject() const {
     return false;
 }
 
-void cMeadowModel::resetMatchCounts() {
+void cModelGrid::resetMatchCounts() {
     for (const auto& row : m_objects)
         for (cMeadowObjectModel* piece : row)
             if (piece)
                 piece->resetCounts();
+}
+
+cMeadowObjectModel* cModelGrid::setSelected(cMeadowObjectModel* piece) {
+    m_previousSelected = m_selected;
+    if (m_previousSelected)
+        m_previousSelected->setSelected(false);
+    m_selected = piece;
+    if (!piece)
+        throw cStringA("cMeadowModel::setSelected(): try to set NULL as selected object.");
+    piece->setSelected(true);
+    return m_previousSelected;
+}
+
+bool cModelGrid::isNeighbour(cMeadowObjectModel* a, cMeadowObjectModel* b) const {
+    if (!a || !b)
+        return false;
+    const cVector2& pa = a->getPosition();
+    const cVector2& pb = b->getPosition();
+    return (std::fabs(pa.x - pb.x) == 1.0f && pa.y == pb.y) || (std::fabs(pa.y - pb.y) == 1.0f && pa.x == pb.x);
+}
+
+void cModelGrid::swapInGrid(cMeadowObjectModel* a, cMeadowObjectModel* b) {
+    const cVector2 pa = a->getPosition();
+    const cVector2 pb = b->getPosition();
+    setObject(int32_t(pa.x), int32_t(pa.y), b);
+    setObject(int32_t(pb.x), int32_t(pb.y), a);
+}
+
+bool cModelGrid::swapObjects(cMeadowObjectModel* a, cMeadowObjectModel* b) {
+    swapInGrid(a, b);
+    a->setExchanging();
+    b->setExchanging();
+    return true;
+}
+
+const cFallGrid& cModelGrid::readFallGrid() const {
+    if (!m_fallGrid.isCurrent(m_rows, m_columns, m_firedTriggers))
+        m_fallGrid.build(m_cells, m_rows, m_columns, m_firedTriggers);
+    return m_fallGrid;
 }

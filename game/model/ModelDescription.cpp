@@ -1,21 +1,16 @@
 // Reading the model description ("Meadow/Model/GameModel.xml") and the level records
 // ("Meadow/Model/GameLevels.xml").
 
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelRecords.h"
 
-#include "engine/core/DocumentHold.h"
-#include "engine/core/ExceptionLog.h"
-#include "engine/core/File.h"
-#include "engine/core/FileSystem.h"
-#include "engine/core/ResourceManager.h"
 #include "engine/core/String.h"
 #include "engine/core/XmlNode.h"
+#include "game/model/LevelAchievements.h"
+#include "game/model/ModelGrid.h"
 #include "game/model/ModelXml.h"
-#include "game/model/RandomDraw.h"
-#include "game/model/Signal.h"
+#include "game/model/UnitsFeature.h"
 
 #include <cstdlib>
-#include <exception>
 #include <memory>
 #include <vector>
 
@@ -41,70 +36,9 @@ void appendTypeList(const std::string& text, std::vector<int32_t>& out) {
     }
 }
 
-// A levels file of the user folder (the editor's) shadows the shipped one: when the model refuses
-// it, it is kept beside as "<name>.bad", logged by name and deleted, so that the shipped levels
-// are read instead of locking the player out at every start. False when there is no such file
-// or it cannot be deleted.
-bool setUserLevelsAside(const char* name, std::exception_ptr error) {
-    Engine::IFileSystem* files = Engine::getFileSystem();
-    if (!files || !files->isUserFile(name))
-        return false;
-    std::string path = name;
-    Engine::toLowerNarrow(path);
-    std::string shown;
-    Engine::wideToUtf8(files->getUserFolder(), shown);
-    shown += path;
-    try {
-        std::vector<uint8_t> bytes;
-        files->readFile(name, bytes);
-        std::unique_ptr<Engine::cFile> copy = files->openWrite(path + ".bad", true);
-        copy->write(bytes.data(), int32_t(bytes.size()));
-        copy->close();
-    } catch (...) {
-        Engine::logException("The refused levels file \"" + shown + "\" is not kept: ", std::current_exception());
-    }
-    if (!files->deleteFile(name) || files->isUserFile(name))
-        return false;
-    if (Engine::cResourceManager* manager = Engine::getResourceManager())
-        manager->forgetResource(path);
-    Engine::logException("The levels file \"" + shown + "\" is refused and set aside as \"" + shown +
-                             ".bad\"; the shipped levels are played: ",
-                         error);
-    return true;
-}
-
 } // namespace
 
-cMeadowModel::cMeadowModel() {
-    createFeatures();
-    {
-        const Engine::cDocumentHold model(MODEL_FILE);
-        loadModelSettings(model.get());
-    }
-    std::exception_ptr refused;
-    try {
-        const Engine::cDocumentHold levels(LEVELS_FILE);
-        loadAllLevels(levels.get());
-    } catch (...) {
-        refused = std::current_exception();
-    }
-    if (refused) {
-        if (!setUserLevelsAside(LEVELS_FILE, refused))
-            std::rethrow_exception(refused);
-        const Engine::cDocumentHold levels(LEVELS_FILE);
-        loadAllLevels(levels.get());
-    }
-    RandomDraw::seedWithTime();
-}
-
-cMeadowModel::cMeadowModel(IXmlNode* modelRoot, IXmlNode* levelsRoot) {
-    createFeatures();
-    loadModelSettings(modelRoot);
-    loadAllLevels(levelsRoot);
-    RandomDraw::seedWithTime();
-}
-
-void cMeadowModel::loadModelSettings(IXmlNode* root) {
+void cModelRecords::loadModelSettings(IXmlNode* root) {
     if (!root)
         throw cStringA("cMeadowModel::loadModelSettings(): incorrect GameModel.xml: there is no root element");
     m_maxObjectsOnLevel = readInt(root, L"max_objects_on_level", m_maxObjectsOnLevel);
@@ -131,7 +65,7 @@ void cMeadowModel::loadModelSettings(IXmlNode* root) {
     m_achievements->loadXML(root);
 }
 
-void cMeadowModel::loadModelResources(IXmlNode* root) {
+void cModelRecords::loadModelResources(IXmlNode* root) {
     m_resources.clear();
     m_bonuses.clear();
     IXmlNode* list = nullptr;
@@ -154,7 +88,7 @@ void cMeadowModel::loadModelResources(IXmlNode* root) {
     }
 }
 
-void cMeadowModel::loadModelObjectTypes(IXmlNode* root) {
+void cModelRecords::loadModelObjectTypes(IXmlNode* root) {
     m_typesByCategory.assign(CATEGORY_COUNT, {});
     m_typeCategories.clear();
     m_colourGroups.clear();
@@ -185,7 +119,7 @@ void cMeadowModel::loadModelObjectTypes(IXmlNode* root) {
     }
 }
 
-void cMeadowModel::loadAllLevels(IXmlNode* root) {
+void cModelRecords::loadAllLevels(IXmlNode* root) {
     int32_t count = root ? root->getNodeCount() : 0;
     if (count < 1)
         throw cStringA("cMeadowModel::loadAllLevels(): there is no one level is defined");
@@ -199,9 +133,10 @@ void cMeadowModel::loadAllLevels(IXmlNode* root) {
         Engine::parseVector2(size, node->getAttribute(L"size"));
         if (!(size.x >= 0.0f && size.y >= 0.0f))
             throw cStringA("cMeadowModel::loadAllLevels(): wrong size of level " + std::to_string(i));
-        if (!(size.x < float(MAX_BOARD_SIDE + 1) && size.y < float(MAX_BOARD_SIDE + 1)))
+        if (!(size.x < float(cModelGrid::MAX_BOARD_SIDE + 1) && size.y < float(cModelGrid::MAX_BOARD_SIDE + 1)))
             throw cStringA("cMeadowModel::loadAllLevels(): level " + std::to_string(i) + " is larger than " +
-                           std::to_string(MAX_BOARD_SIDE) + " x " + std::to_string(MAX_BOARD_SIDE) + " cells");
+                           std::to_string(cModelGrid::MAX_BOARD_SIDE) + " x " +
+                           std::to_string(cModelGrid::MAX_BOARD_SIDE) + " cells");
         level.columns = int32_t(size.x);
         level.rows = int32_t(size.y);
         level.cellTexts.assign(size_t(level.rows), std::wstring());

@@ -1,8 +1,10 @@
 // Resource and bonus records: money and other resources, the charge and use of bonuses.
 
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelRecords.h"
 
 #include "engine/core/String.h"
+#include "game/model/LevelAchievements.h"
+#include "game/model/MeadowObjectModel.h"
 #include "game/model/RandomDraw.h"
 
 #include <algorithm>
@@ -23,7 +25,7 @@ cGameResource* findByType(const std::vector<cGameResource*>& records, int32_t ty
 
 } // namespace
 
-void cMeadowModel::addResourcePoints(int32_t type, int32_t amount) {
+void cModelRecords::addResourcePoints(int32_t type, int32_t amount) {
     if (type == 1)
         m_achievements->addValue(0, amount);
     cGameResource* resource = findByType(m_resources, type);
@@ -32,19 +34,19 @@ void cMeadowModel::addResourcePoints(int32_t type, int32_t amount) {
     resource->points += amount;
 }
 
-int32_t cMeadowModel::getResourcePoints(int32_t type) const {
+int32_t cModelRecords::getResourcePoints(int32_t type) const {
     const cGameResource* resource = findByType(m_resources, type);
     if (!resource)
         throw withType("cMeadowModel::getResourcePoints(): resource type was not found: type = ", type);
     return resource->points;
 }
 
-void cMeadowModel::resetResourcePoints() {
+void cModelRecords::resetResourcePoints() {
     for (cGameResource* resource : m_resources)
         resource->points = 0;
 }
 
-void cMeadowModel::addBonus(int32_t type) {
+void cModelRecords::addBonus(int32_t type) {
     cGameResource* bonus = findByType(m_bonuses, type);
     if (!bonus)
         throw withType("cMeadowModel::addBonus(): bonus with a given type was not found: type = ", type);
@@ -52,7 +54,7 @@ void cMeadowModel::addBonus(int32_t type) {
     bonus->available = 1;
 }
 
-void cMeadowModel::addBonusPoints(int32_t type, int32_t points) {
+void cModelRecords::addBonusPoints(int32_t type, int32_t points) {
     cGameResource* bonus = findByType(m_bonuses, type);
     if (!bonus)
         throw withType("cMeadowModel::addBonusPoints(): bonus type was not found: type = ", type);
@@ -65,25 +67,25 @@ void cMeadowModel::addBonusPoints(int32_t type, int32_t points) {
     }
 }
 
-cGameResource* cMeadowModel::getBonus(int32_t type) const {
+cGameResource* cModelRecords::getBonus(int32_t type) const {
     cGameResource* bonus = findByType(m_bonuses, type);
     if (!bonus)
         throw withType("cMeadowModel::getBonus(): bonus with a given type was not found: type = ", type);
     return bonus;
 }
 
-bool cMeadowModel::useBonus(int32_t type) {
+bool cModelRecords::useBonus(int32_t type) {
     cGameResource* bonus = getBonus(type);
     bonus->points -= bonus->price;
     ++bonus->uses;
     return true;
 }
 
-bool cMeadowModel::isBonusType(int32_t type) const {
+bool cModelRecords::isBonusType(int32_t type) const {
     return findByType(m_bonuses, type) != nullptr;
 }
 
-int32_t cMeadowModel::getBonusTypeForObjectType(int32_t objectType) const {
+int32_t cModelRecords::getBonusTypeForObjectType(int32_t objectType) const {
     int32_t result = -1;
     for (const cGameResource* bonus : m_bonuses)
         if (bonus->objectType == objectType)
@@ -91,7 +93,7 @@ int32_t cMeadowModel::getBonusTypeForObjectType(int32_t objectType) const {
     return result;
 }
 
-int32_t cMeadowModel::getObjectTypeForResource(int32_t type) const {
+int32_t cModelRecords::getObjectTypeForResource(int32_t type) const {
     if (const cGameResource* bonus = findByType(m_bonuses, type))
         return bonus->objectType;
     throw withType("cMeadowModel::getObjectTypeForResource(): object that gives a needed resource was not found, "
@@ -99,7 +101,7 @@ int32_t cMeadowModel::getObjectTypeForResource(int32_t type) const {
                    type);
 }
 
-std::vector<cGameResource*> cMeadowModel::getAvailableBonuses() const {
+std::vector<cGameResource*> cModelRecords::getAvailableBonuses() const {
     std::vector<cGameResource*> result;
     for (cGameResource* bonus : m_bonuses) {
         if (bonus->available < 1)
@@ -114,7 +116,7 @@ std::vector<cGameResource*> cMeadowModel::getAvailableBonuses() const {
     return result;
 }
 
-cGameResource* cMeadowModel::chooseVehicleBonus() {
+cGameResource* cModelRecords::chooseVehicleBonus() {
     std::vector<cGameResource*> offered = getAvailableBonuses();
     cGameResource* chosen = nullptr;
     if (offered.size() == 1) {
@@ -133,4 +135,12 @@ cGameResource* cMeadowModel::chooseVehicleBonus() {
     if (chosen)
         chosen->points = chosen->price;
     return chosen;
+}
+
+void cModelRecords::addBonusPointsForObject(cMeadowObjectModel* piece) {
+    if (!piece)
+        return;
+    const int32_t bonus = getBonusTypeForObjectType(piece->getType());
+    if (bonus != -1)
+        addBonusPoints(bonus, m_blastedBonusPrice);
 }
