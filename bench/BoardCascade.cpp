@@ -11,7 +11,9 @@
 #include "game/level/field/MeadowObjectView.h"
 #include "game/model/LevelView.h"
 #include "game/model/MeadowController.h"
+#include "game/model/MeadowModel.h"
 #include "tests/level/LevelFixture.h"
+#include "tests/model/ModelFixture.h"
 
 #include <benchmark/benchmark.h>
 

@@ -222,7 +222,7 @@ void cDevelopmentView::open() {
     startMusic();
     placePimbrel(Engine::gIntProps.count("PimbrelNode") ? Engine::gIntProps["PimbrelNode"] : 0);
     if (m_upgradePanel) {
-        m_upgradePanel->setModel(m_model);
+        m_upgradePanel->setRecords(m_model);
         m_upgradePanel->resetScrolling();
         m_upgradePanel->updateButtons(true);
         m_upgradePanel->setShown(!m_model->getUnitsFeature()->isFullyUpgraded() && !m_editorMode);
@@ -675,4 +675,8 @@ void cDevelopmentView::removeButterfly(cButterfly* butterfly) {
             Engine::deleteWidgetLater(butterfly);
             return;
         }
+}
+
+cModelRecords* cDevelopmentView::getRecords() const {
+    return m_model;
 }

@@ -37,6 +37,7 @@ class cButterfly;
 class cCatPersonModel;
 class cCatPersonView;
 class cMeadowModel;
+class cModelRecords;
 class cParticleEmitter;
 class cPersonageModel;
 class cPersonageView;
@@ -134,8 +135,10 @@ public:
     void setUnitUpgrading(const bool& upgrading) override { m_unitUpgrading = upgrading; }
     cMeadowController* getController() const override { return m_controller; }
 
+    // The board model while the map is open.
+    cMeadowModel* getModel() const { return m_model; }
     // IUpgradeScreen: the upgrade panel's side of the map.
-    cMeadowModel* getModel() const override { return m_model; }
+    cModelRecords* getRecords() const override;
     const Engine::cVisual& getUpgradeIcon(cMeadowUnit* unit, int32_t index) const override;
     IUpgradePreview* createPreview(std::unique_ptr<cMeadowUnit> copy) override;
     void releasePreview(IUpgradePreview* preview) override;

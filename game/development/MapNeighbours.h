@@ -7,7 +7,7 @@
 namespace Engine {
 class cSprite;
 }
-class cMeadowModel;
+class cModelRecords;
 class cScreen;
 
 class IMapMainMenu {
@@ -23,7 +23,7 @@ class IUpgradePanel {
 public:
     virtual ~IUpgradePanel() = default;
 
-    virtual void setModel(cMeadowModel* model) = 0;
+    virtual void setRecords(cModelRecords* records) = 0;
     virtual void resetScrolling() = 0;
     // Rebuilds the buttons from the model.
     virtual void updateButtons(bool animate) = 0;

@@ -6,8 +6,8 @@
 #include "engine/core/XmlNode.h"
 #include "game/development/UnitViewLink.h"
 #include "game/model/MeadowController.h"
-#include "game/model/MeadowModel.h"
 #include "game/model/MeadowUnit.h"
+#include "game/model/ModelRecords.h"
 #include "game/model/ModelXml.h"
 #include "game/model/RandomDraw.h"
 
@@ -61,9 +61,9 @@ std::wstring cFunnyEvent::getRandomPhrase(int32_t group) const {
 
 bool cPersonageModel::getCurrentGroup(int32_t& group) {
     cMeadowController* controller = cMeadowController::getInstance();
-    if (!controller || !controller->getModel())
+    if (!controller || !controller->getRecords())
         return false;
-    group = controller->getModel()->getCurrentGroup();
+    group = controller->getRecords()->getCurrentGroup();
     return true;
 }
 

@@ -11,8 +11,8 @@
 #include "game/model/GameServices.h"
 #include "game/model/GameSoundsLink.h"
 #include "game/model/MeadowController.h"
-#include "game/model/MeadowModel.h"
 #include "game/model/MeadowUnit.h"
+#include "game/model/ModelRecords.h"
 #include "game/model/ModelXml.h"
 #include "game/model/Signal.h"
 

@@ -9,8 +9,8 @@
 #include "engine/gui/Panel.h"
 #include "game/development/UpgradeButtonsPanel.h"
 #include "game/development/UpgradeScreen.h"
-#include "game/model/MeadowModel.h"
 #include "game/model/MeadowUnit.h"
+#include "game/model/ModelRecords.h"
 #include "game/shell/Tip.h"
 
 #include <string>
@@ -99,7 +99,7 @@ void cUpgradeButton::setUpgrade(int32_t nextGroup, const cUnitUpgrade* upgrade) 
         return;
     if (m_tip)
         m_tip->placeAt(getPosition());
-    cMeadowModel* model = m_screen->getModel();
+    cModelRecords* model = m_screen->getRecords();
     if (m_unit->getLevel() < m_upgrade->level) {
         m_price->setText(std::to_wstring(m_upgrade->price));
         m_price->show();

@@ -12,8 +12,8 @@
 #include "game/development/UpgradeButton.h"
 #include "game/development/UpgradeScreen.h"
 #include "game/development/VariantsDlg.h"
-#include "game/model/MeadowModel.h"
 #include "game/model/MeadowUnit.h"
+#include "game/model/ModelRecords.h"
 #include "game/model/UnitsFeature.h"
 #include "game/shell/ActionQueue.h"
 #include "game/shell/Easing.h"
@@ -117,16 +117,16 @@ void cUpgradeButtonsPanel::returnHook(cButton* button) {
 }
 
 int32_t cUpgradeButtonsPanel::nextGroup() const {
-    return m_model ? m_model->getCurrentGroup() + 1 : 1;
+    return m_records ? m_records->getCurrentGroup() + 1 : 1;
 }
 
 void cUpgradeButtonsPanel::process() {
-    if (m_model && !m_screen->isLevelScreenOpen()) {
+    if (m_records && !m_screen->isLevelScreenOpen()) {
         for (cUpgradeButton* button : m_buttons) {
             if (!button->isVisible() || !button->isEnabled() || button->getAlpha() <= 0.95f)
                 continue;
             cMeadowUnit* unit = button->getUnit();
-            if (unit && unit->hasNextUpgrade() && m_model->getResourcePoints(1) >= unit->getNextUpgrade().price &&
+            if (unit && unit->hasNextUpgrade() && m_records->getResourcePoints(1) >= unit->getNextUpgrade().price &&
                 m_screen->areUpgradesAllowed())
                 m_screen->checkUpgradeHint(button->getPosition());
         }
@@ -165,7 +165,7 @@ void cUpgradeButtonsPanel::updateButtons(bool reload) {
     if (m_selectedButton)
         closeVariants();
     if (reload)
-        m_targets = m_model ? m_model->getUnitsFeature()->getUnitLevelTargets() : std::vector<tTarget>();
+        m_targets = m_records ? m_records->getUnitsFeature()->getUnitLevelTargets() : std::vector<tTarget>();
     const auto count = int32_t(m_targets.size());
     const auto setUsable = [](cTipFrameButton* button, bool usable) {
         if (!usable) {

@@ -19,7 +19,7 @@ class cButton;
 }
 class cActionQueue;
 class cConfirmVariantDlg;
-class cMeadowModel;
+class cModelRecords;
 class cMeadowUnit;
 class cTipFrameButton;
 class cTweenSprite;
@@ -45,8 +45,8 @@ public:
     // "ReturnBtn".
     void loadXML(const Engine::IXmlNode* node) override;
 
-    void setModel(cMeadowModel* model) override { m_model = model; }
-    cMeadowModel* getModel() const { return m_model; }
+    void setRecords(cModelRecords* records) override { m_records = records; }
+    cModelRecords* getRecords() const { return m_records; }
 
     // Home position, first offer first, no building on any button, buttons usable.
     void resetScroll();
@@ -107,7 +107,7 @@ private:
     // The spare button takes the target and joins the row, then every button moves by step.
     void startScroll(int32_t target, const Engine::cVector2& place, bool atFront, const Engine::cVector2& step);
 
-    cMeadowModel* m_model = nullptr;
+    cModelRecords* m_records = nullptr;
     IUpgradeScreen* m_screen;
     Engine::cVector2 m_firstIconPos;
     Engine::cVector2 m_iconsOffset;

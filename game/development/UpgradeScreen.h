@@ -15,7 +15,7 @@ class cVisual;
 class cWidget;
 } // namespace Engine
 class cMeadowController;
-class cMeadowModel;
+class cModelRecords;
 class cMeadowUnit;
 class cTip;
 
@@ -39,7 +39,7 @@ public:
     virtual ~IUpgradeScreen() = default;
 
     // Null while the screen is closed.
-    virtual cMeadowModel* getModel() const = 0;
+    virtual cModelRecords* getRecords() const = 0;
     virtual cMeadowController* getController() const = 0;
     // The parent of the panel.
     virtual Engine::cWidget* getWidget() = 0;

@@ -18,8 +18,10 @@
 #include "game/level/field/MeadowFieldView.h"
 #include "game/level/field/MeadowObjectView.h"
 #include "game/model/MeadowController.h"
-#include "game/model/MeadowModel.h"
 #include "game/model/MeadowObjectModel.h"
+#include "game/model/ModelGrid.h"
+#include "game/model/ModelParts.h"
+#include "game/model/ModelRecords.h"
 #include "game/model/Signal.h"
 #include "game/shell/Clouds.h"
 #include "game/shell/LevelScreenLink.h"
@@ -40,8 +42,9 @@ const char* const FLYING_NUMBER = "Meadow/View/FlyingNumber.xml";
 
 cMeadowView::cMeadowView(IVisualStates* owner, cMeadowModel* model, cMeadowController* controller, bool editor,
                          bool noBackgroundEffects)
-    : cGroupFader(nullptr), m_owner(owner), m_model(model), m_controller(controller), m_editorMode(editor),
-      m_noBackgroundEffects(noBackgroundEffects), m_boardOwner(dynamic_cast<IBoardOwner*>(owner)) {
+    : cGroupFader(nullptr), m_owner(owner), m_model(model), m_grid(gridOf(model)), m_records(recordsOf(model)),
+      m_controller(controller), m_editorMode(editor), m_noBackgroundEffects(noBackgroundEffects),
+      m_boardOwner(dynamic_cast<IBoardOwner*>(owner)) {
     m_editButton = new cTextButton(this);
     m_gameMenuButton = new cTextButton(this);
     m_moneyText = new cLabel(this);
@@ -179,9 +182,9 @@ void cMeadowView::loadXML(const IXmlNode* node) {
 
 void cMeadowView::createGameObjectsPrototypes() {
     const cDocumentHold root(OBJECTS);
-    std::vector<int> types = m_model->getLevelTypes();
+    std::vector<int> types = m_records->getLevelTypes();
     for (int category : {10, 11})
-        for (int type : m_model->getTypesOfCategory(category))
+        for (int type : m_records->getTypesOfCategory(category))
             types.push_back(type);
     for (int type : types) {
         auto* prototype = new cMeadowObjectView(*m_objectProto);
@@ -209,9 +212,9 @@ void cMeadowView::createGameObjectsPrototypes() {
 }
 
 void cMeadowView::createGameObjects() {
-    for (int row = 0; row < m_model->getRows(); ++row)
-        for (int column = 0; column < m_model->getColumns(); ++column)
-            if (cMeadowObjectModel* piece = m_model->getObject(row, column))
+    for (int row = 0; row < m_grid->getRows(); ++row)
+        for (int column = 0; column < m_grid->getColumns(); ++column)
+            if (cMeadowObjectModel* piece = m_grid->getObject(row, column))
                 if (!getGameObjectView(piece))
                     throw "cMeadowView::createGameObjects(): cannot create game object view";
 }
@@ -301,7 +304,7 @@ void cMeadowView::showFlyingNumber(const cVector2& position, int amount) {
 }
 
 void cMeadowView::updateMoneyText() {
-    const int money = m_model->getResourcePoints(1);
+    const int money = m_records->getResourcePoints(1);
     if (money == m_shownMoney)
         return;
     m_shownMoney = money;
@@ -344,9 +347,9 @@ void cMeadowView::showBonusObject(cMeadowObjectModel* piece) {
 }
 
 void cMeadowView::shakeIdleObjects() {
-    for (int row = 0; row < m_model->getRows(); ++row)
-        for (int column = 0; column < m_model->getColumns(); ++column) {
-            cMeadowObjectModel* piece = m_model->getObject(row, column);
+    for (int row = 0; row < m_grid->getRows(); ++row)
+        for (int column = 0; column < m_grid->getColumns(); ++column) {
+            cMeadowObjectModel* piece = m_grid->getObject(row, column);
             if (!piece || piece->getState() != cMeadowObjectModel::IDLE)
                 continue;
             auto found = m_objectViews.find(piece);

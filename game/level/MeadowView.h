@@ -35,6 +35,8 @@ class cBonusPanel;
 class cInfoPanel;
 class cVehicleModel;
 class cMeadowModel;
+class cModelGrid;
+class cModelRecords;
 class cMeadowController;
 class cMeadowFieldView;
 class cMeadowObjectView;
@@ -162,6 +164,9 @@ public:
     void setFieldView(cMeadowFieldView* field) { m_fieldView = field; }
     cMeadowFieldView* getFieldView() const { return m_fieldView; }
     cMeadowModel* getModel() const { return m_model; }
+    // The model's board and records.
+    cModelGrid* getGrid() const { return m_grid; }
+    cModelRecords* getRecords() const { return m_records; }
     cMeadowController* getController() const { return m_controller; }
     bool isEditorMode() const { return m_editorMode; }
     cMeadowObjectView* getObjectProto() const { return m_objectProto; }
@@ -193,6 +198,8 @@ private:
 
     IVisualStates* m_owner;
     cMeadowModel* m_model;
+    cModelGrid* m_grid;
+    cModelRecords* m_records;
     cMeadowController* m_controller;
     bool m_editorMode;
     bool m_noBackgroundEffects;

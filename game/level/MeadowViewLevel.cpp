@@ -78,9 +78,9 @@ void setBonusEffectFactory(tBonusEffectFactory factory) {
 void cMeadowView::connectModelSignals() {
     if (!m_model)
         return;
-    m_pointsEarnedConnection = m_model->m_pointsEarnedSignal.connect(
+    m_pointsEarnedConnection = m_grid->m_pointsEarnedSignal.connect(
         [this](const cVector2& position, const int32_t& amount) { showFlyingNumber(position, amount); });
-    m_noMovesConnection = m_model->m_noMovesSignal.connect([this] { onNoMoves(); });
+    m_noMovesConnection = m_grid->m_noMovesSignal.connect([this] { onNoMoves(); });
 }
 
 // ---- Frames and screen ----
@@ -405,7 +405,7 @@ void cMeadowView::continueFromResults() {
 
 void cMeadowView::replayFromResults() {
     if (m_model)
-        m_model->decNextAvailableLevel();
+        m_records->decNextAvailableLevel();
     m_restartPending = true;
     startEndLevelEffect();
 }

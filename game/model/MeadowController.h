@@ -13,6 +13,8 @@
 #include <memory>
 
 class cMeadowModel;
+class cModelGrid;
+class cModelRecords;
 class cMeadowObjectModel;
 class cUnitsFeature;
 class cVehicleModel;
@@ -102,6 +104,9 @@ public:
     int32_t getMode() const { return m_mode; }
     void setMode(int32_t mode) { m_mode = mode; }
     cMeadowModel* getModel() const { return m_model; }
+    // The model's board and records.
+    cModelGrid* getGrid() const { return m_grid; }
+    cModelRecords* getRecords() const { return m_records; }
     ILevelView* getLevelView() const { return m_levelView; }
     void setLevelView(ILevelView* view) { m_levelView = view; }
     IDevelopmentView* getDevelopmentView() const { return m_developmentView; }
@@ -175,6 +180,8 @@ private:
     void finishLevelNow();
 
     cMeadowModel* m_model;
+    cModelGrid* m_grid;
+    cModelRecords* m_records;
     ILevelView* m_levelView = nullptr;
     IDevelopmentView* m_developmentView;
     bool m_inputLocked = false;

@@ -10,6 +10,7 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/String.h"
 #include "game/model/MeadowObjectPool.h"
+#include "game/model/ModelParts.h"
 #include "game/model/RandomDraw.h"
 #include "game/model/UnitsFeature.h"
 #include "game/model/VehiclesFeature.h"
@@ -114,4 +115,12 @@ cMeadowObjectModel* cMeadowModel::createObjectAt(int32_t row, int32_t column) {
     if (!m_pool)
         throw cStringA("cMeadowModel::createObjectAt(): there is no board");
     return placeNewPiece(row, column, getRandomLevelType());
+}
+
+cModelGrid* gridOf(cMeadowModel* model) {
+    return model;
+}
+
+cModelRecords* recordsOf(cMeadowModel* model) {
+    return model;
 }

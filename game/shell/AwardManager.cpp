@@ -9,7 +9,7 @@
 #include "game/model/LevelAchievements.h"
 #include "game/model/MainMenuLink.h"
 #include "game/model/MeadowController.h"
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelRecords.h"
 #include "game/shell/Award.h"
 #include "game/shell/AwardInfoPanel.h"
 #include "game/shell/AwardTipDlg.h"
@@ -121,7 +121,7 @@ void cAwardManager::checkCount(int32_t type, int32_t count) {
 }
 
 float cAwardManager::bonusUses(int32_t bonusType) const {
-    return float(m_controller->getModel()->getBonus(bonusType)->uses);
+    return float(m_controller->getRecords()->getBonus(bonusType)->uses);
 }
 
 void cAwardManager::checkAward1xMoney() {
@@ -136,17 +136,17 @@ void cAwardManager::checkAward5xMoney() {
 
 void cAwardManager::checkAwardNLevels() {
     if (!m_awards[2].given)
-        checkValue(2, float(m_controller->getModel()->getNextLevelNumber()));
+        checkValue(2, float(m_controller->getRecords()->getNextLevelNumber()));
 }
 
 void cAwardManager::checkAwardAllLevels() {
-    if (!m_awards[3].given && m_controller->getModel()->isRandomLevel())
+    if (!m_awards[3].given && m_controller->getRecords()->isRandomLevel())
         giveAward(3);
 }
 
 void cAwardManager::checkAwardXmoneyOnLevel() {
     if (!m_awards[4].given)
-        checkCount(4, m_controller->getModel()->getLevelAchievements()->getValue(0));
+        checkCount(4, m_controller->getRecords()->getLevelAchievements()->getValue(0));
 }
 
 void cAwardManager::checkAwardXbonusesUsing() {
@@ -157,14 +157,14 @@ void cAwardManager::checkAwardXbonusesUsing() {
 void cAwardManager::checkAwardNoBonusesOnLevel() {
     if (m_awards[6].given || m_controller->getBonusesUsed() != 0)
         return;
-    cMeadowModel* model = m_controller->getModel();
+    cModelRecords* model = m_controller->getRecords();
     if (model->isRandomLevel() || float(model->getNextLevelNumber()) >= m_awards[6].threshold)
         giveAward(6);
 }
 
 void cAwardManager::checkAwardNMatches() {
     if (!m_awards[7].given)
-        checkValue(7, float(m_controller->getModel()->getMatchedObjects()));
+        checkValue(7, float(m_controller->getRecords()->getMatchedObjects()));
 }
 
 void cAwardManager::checkAwardXtimeInGame() {
@@ -186,7 +186,7 @@ void cAwardManager::checkAwardFiveMinutes() {
 
 void cAwardManager::checkAwardAnimalsCare() {
     if (!m_awards[12].given)
-        checkValue(12, float(m_controller->getModel()->getAnimalsCare()));
+        checkValue(12, float(m_controller->getRecords()->getAnimalsCare()));
 }
 
 void cAwardManager::checkAwardLightningBonus() {

@@ -14,7 +14,7 @@
 #include "game/level/field/MeadowCellView.h"
 #include "game/level/field/MeadowFieldView.h"
 #include "game/model/MeadowController.h"
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelRecords.h"
 #include "game/shell/GroupFader.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UiHarness.h"
@@ -103,7 +103,7 @@ TEST_F(LevelScreensTest, TheEditorsMapOpensALevelInTheEditorAndItsBackButtonRetu
         ASSERT_NE(editor, nullptr) << "the level button opens the editor";
         EXPECT_EQ(editor->getOwner(), static_cast<IEditorOwner*>(map.get()));
         EXPECT_EQ(editor->getBoardOwner(), static_cast<IBoardOwner*>(map.get()));
-        EXPECT_EQ(map->getModel()->getCurrentLevel(), round);
+        EXPECT_EQ(map->getRecords()->getCurrentLevel(), round);
         EXPECT_EQ(map->getController()->getLevelView(), editor->getLevelView());
         ASSERT_TRUE(runUntil([&] {
             return editor->isVisible() && editor->isEnabled() && editor->getState() == Engine::cFader::FADER_IDLE &&
@@ -112,7 +112,7 @@ TEST_F(LevelScreensTest, TheEditorsMapOpensALevelInTheEditorAndItsBackButtonRetu
         // The backdrop came in with the group fade the map started.
         EXPECT_FLOAT_EQ(editor->getEditorBack()->getAlpha(), 1.0f);
         EXPECT_FALSE(map->getController()->isInputLocked());
-        EXPECT_TRUE(map->getModel()->isEditorMode());
+        EXPECT_TRUE(map->getRecords()->isEditorMode());
         EXPECT_FALSE(editor->getCellButtons().empty());
         // The map's looks reach the editor through its owner.
         EXPECT_NO_THROW(editor->getVisualState("selection"));
@@ -161,7 +161,7 @@ TEST_F(LevelScreensTest, TheEditorsPlayTestOpensTheBoardScreenAndItsEditButtonRe
     }));
     EXPECT_FALSE(Engine::isWidgetAlive(editor));
     EXPECT_TRUE(board->getPlayTest());
-    EXPECT_FALSE(map->getModel()->isEditorMode());
+    EXPECT_FALSE(map->getRecords()->isEditorMode());
     EXPECT_EQ(map->getController()->getLevelView(), board);
     ASSERT_TRUE(board->getEditButton()->isVisible());
 

@@ -2,7 +2,8 @@
 // map comes up after the usual fade of a screen switch, never after a long black screen.
 
 #include "game/model/CellModel.h"
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelGrid.h"
+#include "game/model/ModelRecords.h"
 #include "tests/app/GameSession.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +15,12 @@ TEST(ResultsToMap, TheMapComesUpAfterTheUsualFadeWithoutABlackGap) {
     cMeadowView* board = session.openBoard();
     ASSERT_NE(board, nullptr);
     // Nothing left to clear: the level ends and the results come.
-    cMeadowModel* model = board->getModel();
-    for (cCellModel* cell : model->getComplexCells()) {
+    for (cCellModel* cell : board->getGrid()->getComplexCells()) {
         cell->setLocks(0);
         cell->setType(1);
         cell->setTriggerNumber(0);
     }
-    model->getGoldPrizesLeft() = 0;
+    board->getRecords()->getGoldPrizesLeft() = 0;
     ASSERT_TRUE(session.runUntil([&] { return board->getResultsView()->getContinueButton()->isEnabled(); }, 60.0f));
     session.ui.run(0.5f);
 

@@ -26,6 +26,7 @@
 #include "game/model/CellModel.h"
 #include "game/model/MeadowController.h"
 #include "game/model/MeadowModel.h"
+#include "game/model/ModelRecords.h"
 #include "game/model/RandomDraw.h"
 #include "game/model/VehicleModel.h"
 #include "game/model/VehiclesFeature.h"
@@ -316,7 +317,7 @@ TEST_F(TourTest, ANewPlayerFromTheLogoToTheAwards) {
     expectTextsRead(session, "map", {map->getMoneyText()->getText()});
 
     // Coins saved: an offer the player can pay is pointed at, and a click on it asks first.
-    map->getModel()->addResourcePoints(1, 150);
+    map->getRecords()->addResourcePoints(1, 150);
     map->updateMoneyText();
     map->getUpgradePanel()->updateButtons(true);
     ASSERT_TRUE(waitFor(

@@ -1,7 +1,7 @@
 #include "game/development/AnimationSet.h"
 
 #include "game/development/RandomAnimation.h"
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelRecords.h"
 #include "tests/development/BuildingFixture.h"
 
 #include <algorithm>
@@ -84,19 +84,19 @@ TEST_F(AnimationSetTest, AClickPlaysTheVoiceOncePerSilenceAndCountsOneCareClick)
                                animal("probability=\"1\" position=\"100,100\"") + "</Set>");
     goats.update(0.125f);
     ui.step();
-    const int care = model->getAnimalsCare();
+    const int care = model.records()->getAnimalsCare();
     ui.click(100, 100);
     ui.step();
     ui.click(100, 100);
     ui.step();
     EXPECT_EQ(std::count(sounds.log.begin(), sounds.log.end(), "goat_voice"), 1);
-    EXPECT_EQ(model->getAnimalsCare(), care + 1);
+    EXPECT_EQ(model.records()->getAnimalsCare(), care + 1);
     // After the silence the next click plays and counts again.
     ui.run(1.0f);
     ui.click(100, 100);
     ui.step();
     EXPECT_EQ(std::count(sounds.log.begin(), sounds.log.end(), "goat_voice"), 2);
-    EXPECT_EQ(model->getAnimalsCare(), care + 2);
+    EXPECT_EQ(model.records()->getAnimalsCare(), care + 2);
 }
 
 TEST_F(AnimationSetTest, AnimalsIgnoreClicksWhileABoardScreenIsOpen) {
@@ -110,5 +110,5 @@ TEST_F(AnimationSetTest, AnimalsIgnoreClicksWhileABoardScreenIsOpen) {
     ui.steps(2);
     EXPECT_TRUE(sounds.log.empty());
     EXPECT_EQ(sheep.getAnimations()[0]->getVoiceCooldown() <= 0, true);
-    EXPECT_EQ(model->getAnimalsCare(), 0);
+    EXPECT_EQ(model.records()->getAnimalsCare(), 0);
 }

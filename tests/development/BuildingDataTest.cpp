@@ -9,9 +9,9 @@
 #include "game/development/DropAnimation.h"
 #include "game/development/UnitView.h"
 #include "game/development/UpgradeVariant.h"
+#include "game/model/ModelRecords.h"
 #include "game/model/UnitsFeature.h"
 #include "tests/development/BuildingFixture.h"
-#include "tests/model/ShippedModel.h"
 #include "tests/support/ShippedAtlases.h"
 #include "tests/support/TempFolder.h"
 
@@ -48,7 +48,7 @@ protected:
         root->show();
         root->enable();
         screen.widget = root.get();
-        model = TestShipped::makeModel();
+        model.makeShipped();
     }
 };
 
@@ -83,7 +83,7 @@ TEST_F(BuildingDataTest, EveryPictureAndSoundTheBuildingsNameExists) {
 
 TEST_F(BuildingDataTest, EveryBuildingLoadsAtEveryLevelAndVariantRestoredAndDroppedIn) {
     startShipped();
-    cUnitsFeature& units = *model->getUnitsFeature();
+    cUnitsFeature& units = *model.records()->getUnitsFeature();
     ASSERT_EQ(units.getUnitCount(), 26);
     for (int id = 0; id < 26; ++id) {
         cMeadowUnit* unit = units.getUnit(id);

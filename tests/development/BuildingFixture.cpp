@@ -1,8 +1,6 @@
 #include "tests/development/BuildingFixture.h"
 
 #include "game/model/MeadowController.h"
-#include "game/model/MeadowModel.h"
-#include "tests/model/ModelFixture.h"
 
 namespace TestBuildings {
 
@@ -18,8 +16,8 @@ void BuildingFixture::start() {
     root->show();
     root->enable();
     screen.widget = root.get();
-    model = TestModel::makeModel(TestModel::minimalModelXml());
-    records = model.get();
+    model.make(TestModel::minimalModelXml());
+    records = model.records();
     controller = std::make_unique<cMeadowController>(model.get(), nullptr, false);
     screen.controller = controller.get();
 }

@@ -13,6 +13,7 @@
 #include "game/model/GameSoundsLink.h"
 #include "game/model/MeadowUnit.h"
 #include "game/shell/Tip.h"
+#include "tests/model/ModelHold.h"
 #include "tests/model/XmlFixture.h"
 #include "tests/support/UiHarness.h"
 
@@ -108,7 +109,7 @@ protected:
     RecordingSounds sounds;
     FakeBuildingScreen screen;
     std::unique_ptr<Engine::cPanel> root;
-    std::unique_ptr<cMeadowModel> model;
+    TestModel::ModelHold model;
     // The model's records, which the units pay into.
     cModelRecords* records = nullptr;
     std::unique_ptr<cMeadowController> controller;

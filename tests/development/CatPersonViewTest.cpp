@@ -1,7 +1,7 @@
 #include "game/development/CatPersonView.h"
 
 #include "game/development/Graph.h"
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelRecords.h"
 #include "tests/development/ViewFixture.h"
 
 #include <cmath>
@@ -153,7 +153,7 @@ TEST_F(CatPersonViewTest, AClickWhereItIsDrawnMewsAndCountsAsAnimalCare) {
     ui.click(100, 30);
     ui.steps(2);
     EXPECT_EQ(sounds.log, std::vector<std::string>{"cat_voice1"});
-    EXPECT_EQ(controller.model->getAnimalsCare(), 1);
+    EXPECT_EQ(controller.model.records()->getAnimalsCare(), 1);
 }
 
 TEST_F(CatPersonViewTest, WhenItsIdleTimeRunsOutItWandersToARandomNode) {

@@ -5,6 +5,7 @@
 
 #include "game/development/UnitViewLink.h"
 #include "game/model/MeadowUnit.h"
+#include "tests/model/ModelHold.h"
 #include "tests/model/XmlFixture.h"
 
 #include <memory>
@@ -59,7 +60,7 @@ struct GroupController {
     ~GroupController();
     void setGroup(int32_t group);
 
-    std::unique_ptr<cMeadowModel> model;
+    TestModel::ModelHold model;
     std::unique_ptr<cMeadowController> controller;
 };
 

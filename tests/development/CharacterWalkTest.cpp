@@ -7,10 +7,11 @@
 #include "engine/gui/MultilineText.h"
 #include "game/development/Graph.h"
 #include "game/model/MeadowController.h"
-#include "game/model/MeadowModel.h"
 #include "game/model/MeadowUnit.h"
+#include "game/model/ModelRecords.h"
 #include "game/model/UnitsFeature.h"
 #include "tests/development/ViewFixture.h"
+#include "tests/model/ModelHold.h"
 #include "tests/support/ShippedAtlases.h"
 #include "tests/support/TempFolder.h"
 
@@ -32,8 +33,6 @@ std::string shipped(const std::string& name) {
 class CharacterWalkTest : public ViewFixture {
 protected:
     void SetUp() override {
-        if (!fs::exists(kData / cMeadowModel::MODEL_FILE))
-            GTEST_SKIP() << "the game model is not on this branch yet";
         Engine::randomSeed(5);
         Engine::gIntProps.clear();
         for (const char* file :
@@ -49,9 +48,7 @@ protected:
         for (const char* id : {"pimbrel_joy", "pimbrel_hat", "pimbrel_sneeze"})
             screen.looks[id].setPicture(lookPicture(id));
 
-        modelRoot = TestModel::parseXml(shipped(cMeadowModel::MODEL_FILE));
-        levelsRoot = TestModel::parseXml(shipped(cMeadowModel::LEVELS_FILE));
-        game = std::make_unique<cMeadowModel>(modelRoot.get(), levelsRoot.get());
+        game.makeShipped();
         controller = std::make_unique<cMeadowController>(game.get(), nullptr, false);
     }
     void TearDown() override {
@@ -62,7 +59,7 @@ protected:
 
     // Every building built, standing at its own point (the point is the unit id).
     void addBuildings(cPersonageModel& model) {
-        cUnitsFeature* features = game->getUnitsFeature();
+        cUnitsFeature* features = game.records()->getUnitsFeature();
         for (int32_t i = 0; i < features->getUnitCount(); ++i) {
             cMeadowUnit* unit = features->getUnit(i);
             unit->setLevel(1);
@@ -82,8 +79,7 @@ protected:
         return done();
     }
 
-    std::unique_ptr<Engine::cXmlDocument> modelRoot, levelsRoot;
-    std::unique_ptr<cMeadowModel> game;
+    TestModel::ModelHold game;
     std::unique_ptr<cMeadowController> controller;
     std::vector<std::unique_ptr<CountingUnitView>> buildings;
 };

@@ -13,8 +13,10 @@
 #include "game/development/PersonageModel.h"
 #include "game/development/PersonageView.h"
 #include "game/development/UnitView.h"
+#include "game/model/LevelInfo.h"
 #include "game/model/MeadowController.h"
 #include "game/model/MeadowModel.h"
+#include "game/model/ModelRecords.h"
 #include "game/model/UnitsFeature.h"
 #include "game/shell/ActionQueue.h"
 #include "game/shell/GameSounds.h"
@@ -91,8 +93,8 @@ TEST_F(DevelopmentViewTest, OpensOnTheShippedDataPlaysLevelOneAndComesBack) {
     EXPECT_TRUE(map->getNextLevelButton()->isEnabled());
     EXPECT_TRUE(map->getMainMenuButton()->isEnabled());
     EXPECT_EQ(map->getMoneyText()->getText(),
-              Engine::narrowToWide(std::to_string(map->getModel()->getResourcePoints(1))));
-    const int32_t level = map->getModel()->getNextLevelNumber();
+              Engine::narrowToWide(std::to_string(map->getRecords()->getResourcePoints(1))));
+    const int32_t level = map->getRecords()->getNextLevelNumber();
     map->getPimbrelModel()->setCurrentPoint(30);
 
     // A second click during the fade starts one level only.
@@ -102,7 +104,7 @@ TEST_F(DevelopmentViewTest, OpensOnTheShippedDataPlaysLevelOneAndComesBack) {
     ASSERT_EQ(factory.screens.size(), 1u);
     FakeLevelScreen* board = factory.last();
     EXPECT_EQ(board->log, (std::vector<std::string>{"play", "init", "refresh", "start"}));
-    EXPECT_EQ(map->getModel()->getCurrentLevel(), level);
+    EXPECT_EQ(map->getRecords()->getCurrentLevel(), level);
     EXPECT_TRUE(map->getUnitViews().empty());
     EXPECT_EQ(map->getPimbrelModel(), nullptr);
     EXPECT_EQ(map->getCatModel(), nullptr);
@@ -130,7 +132,7 @@ TEST_F(DevelopmentViewTest, OpensOnTheShippedDataPlaysLevelOneAndComesBack) {
 TEST_F(DevelopmentViewTest, LeavingALevelForTheMenuSavesItAndThePromptResumesOrDropsIt) {
     start();
     openFromMenu();
-    const int32_t level = map->getModel()->getNextLevelNumber();
+    const int32_t level = map->getRecords()->getNextLevelNumber();
     FakeLevelScreen* board = playNextLevel();
     ASSERT_NE(board, nullptr);
     // The in-game menu's main-menu button: the level is no longer running, the board still open.
@@ -165,7 +167,7 @@ TEST_F(DevelopmentViewTest, LeavingALevelForTheMenuSavesItAndThePromptResumesOrD
     ASSERT_NE(map->getSavedLevelPrompt(), nullptr);
     map->onSavedLevelYes();
     ASSERT_TRUE(stepUntil([&] { return map->getLevelScreen() != nullptr; }));
-    EXPECT_EQ(map->getModel()->getCurrentLevel(), level);
+    EXPECT_EQ(map->getRecords()->getCurrentLevel(), level);
     EXPECT_EQ(Engine::gIntProps["HasBinarySave"], 0);
 }
 
@@ -219,7 +221,7 @@ TEST_F(DevelopmentViewTest, ARefusedSaveIsSetAsideAndTheLevelStartsFresh) {
     for (const Case& spoilt : cases) {
         SCOPED_TRACE(spoilt.name);
         openFromMenu();
-        const int32_t level = map->getModel()->getNextLevelNumber();
+        const int32_t level = map->getRecords()->getNextLevelNumber();
         ASSERT_NE(playNextLevel(), nullptr);
         map->setLevelRunning(false);
         ASSERT_TRUE(leaveForMenu());
@@ -281,7 +283,7 @@ TEST_F(DevelopmentViewTest, ARandomLevelResumesAsTheLevelItWasSavedOn) {
         uint32_t seed = 0;
         while (drawn == avoided) {
             Engine::randomSeed(++seed);
-            drawn = map->getModel()->getNextLevelNumber();
+            drawn = map->getRecords()->getNextLevelNumber();
         }
         Engine::randomSeed(seed);
         map->onSavedLevelYes();
@@ -305,7 +307,7 @@ TEST_F(DevelopmentViewTest, ARandomLevelResumesAsTheLevelItWasSavedOn) {
     Engine::gIntProps.erase("BinarySaveLevel");
     const int32_t drawn = resumeOnAnotherDraw(level);
     ASSERT_NE(map->getLevelScreen(), nullptr);
-    EXPECT_EQ(map->getModel()->getCurrentLevel(), drawn);
+    EXPECT_EQ(map->getRecords()->getCurrentLevel(), drawn);
 }
 
 // The "profiles" folder gets one slash before the player's ID; without it the ID stands alone.
@@ -328,7 +330,7 @@ TEST_F(DevelopmentViewTest, EditorLevelButtonsStandInRowsAndAReopenReplacesThem)
     start(true);
     map->open();
     const std::vector<Engine::cTextButton*> first = map->getLevelButtons();
-    const size_t count = size_t(map->getModel()->getLevelCount());
+    const size_t count = size_t(map->getRecords()->getLevelCount());
     ASSERT_EQ(first.size(), count);
     ASSERT_GT(count, 19u);
     EXPECT_EQ(first[0]->getPosition(), cVector2(60, 90));
@@ -371,7 +373,7 @@ TEST_F(DevelopmentViewTest, TheShowAllSlideMovesTheInterfaceOutAndAnyInputBrings
 TEST_F(DevelopmentViewTest, OnlyTheCatsFactoryMakesTheCatAndOnlyOnce) {
     start();
     map->open();
-    cUnitsFeature* units = map->getModel()->getUnitsFeature();
+    cUnitsFeature* units = map->getRecords()->getUnitsFeature();
     EXPECT_FALSE(map->createCatView(units->getUnit(23)));
     EXPECT_EQ(map->getCatView(), nullptr);
     EXPECT_EQ(errorOf([&] { map->getUnitView(nullptr); }), "cDevelopmentView::getUnitView(): model unit is 0");
@@ -418,7 +420,7 @@ TEST_F(DevelopmentViewTest, TheCatsFactoryMakesTheCatOnceWhateverItsLevelIsResto
         ui.writeFile(cCatPersonModel::fileName(variant), cat);
     }
     openFromMenu();
-    cMeadowUnit* factoryUnit = map->getModel()->getUnitsFeature()->getUnit(24);
+    cMeadowUnit* factoryUnit = map->getRecords()->getUnitsFeature()->getUnit(24);
     factoryUnit->upgrade(1);
     ASSERT_NE(map->getCatView(), nullptr);
     EXPECT_NE(std::find(sounds.log.begin(), sounds.log.end(), "cat_voice1"), sounds.log.end());
@@ -476,7 +478,7 @@ TEST_F(DevelopmentViewTest, ButterfliesComeOnlyWithTheButterflyFactoryAndNeverMo
     openFromMenu();
     ui.run(20.0f);
     EXPECT_EQ(cDevelopmentView::getButterflyCount(), 0);
-    map->getModel()->getUnitsFeature()->getUnit(23)->setLevelAndVariant(1, 0);
+    map->getRecords()->getUnitsFeature()->getUnit(23)->setLevelAndVariant(1, 0);
     size_t most = 0;
     for (int frame = 0; frame < 400; ++frame) {
         ui.step();
@@ -496,7 +498,7 @@ TEST_F(DevelopmentViewTest, ButterfliesComeOnlyWithTheButterflyFactoryAndNeverMo
 TEST_F(DevelopmentViewTest, AMapDestroyedWithItsButterfliesOutLeavesNoneCounted) {
     start();
     openFromMenu();
-    map->getModel()->getUnitsFeature()->getUnit(23)->setLevelAndVariant(1, 0);
+    map->getRecords()->getUnitsFeature()->getUnit(23)->setLevelAndVariant(1, 0);
     // One comes at a chance of 1 in 100 a frame (the model seeds with the time): nearly always in
     // a few hundred frames, but only a few thousand make missing it unlikely.
     for (int frame = 0; frame < 3000 && map->getButterflies().empty(); ++frame)
@@ -511,11 +513,11 @@ TEST_F(DevelopmentViewTest, ARestartReplaysTheLevelOnTheSameBoardAndTheMapButton
     openFromMenu();
     FakeLevelScreen* board = playNextLevel();
     ASSERT_NE(board, nullptr);
-    const int32_t level = map->getModel()->getCurrentLevel();
+    const int32_t level = map->getRecords()->getCurrentLevel();
     board->log.clear();
     map->restartLevel();
     EXPECT_EQ(board->log, (std::vector<std::string>{"clear", "init restart", "refresh", "start"}));
-    EXPECT_EQ(map->getModel()->getCurrentLevel(), level);
+    EXPECT_EQ(map->getRecords()->getCurrentLevel(), level);
     EXPECT_EQ(map->getLevelScreen(), board);
     EXPECT_TRUE(map->isLevelRunning());
     ui.steps(4);
@@ -624,7 +626,7 @@ TEST_F(DevelopmentViewTest, ClosingTheGameOnAWonLevelKeepsTheWinAndSavesNoBoard)
         map->setMainMenu(&menu);
         openFromMenu();
         EXPECT_EQ(map->getSavedLevelPrompt(), nullptr);
-        EXPECT_EQ(map->getModel()->getNextAvailableLevel(), next + 1);
-        EXPECT_EQ(map->getModel()->getResourcePoints(1), money);
+        EXPECT_EQ(map->getRecords()->getNextAvailableLevel(), next + 1);
+        EXPECT_EQ(map->getRecords()->getResourcePoints(1), money);
     }
 }

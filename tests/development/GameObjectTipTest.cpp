@@ -6,11 +6,11 @@
 #include "engine/gui/MultilineText.h"
 #include "engine/gui/Panel.h"
 #include "game/development/LugTip.h"
-#include "game/model/MeadowModel.h"
 #include "game/model/MeadowUnit.h"
+#include "game/model/ModelRecords.h"
 #include "game/model/UnitUpgrade.h"
 #include "game/model/UnitsFeature.h"
-#include "tests/model/ShippedModel.h"
+#include "tests/model/ModelHold.h"
 #include "tests/support/ShippedAtlases.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UiHarness.h"
@@ -37,7 +37,7 @@ protected:
             ui.writeFile(name, TestSupport::readFileBytes(std::string(MEADOW_DATA_DIR) + "/" + name));
         ui.writeFile("tips.xml", TIPS);
         ui.start();
-        model = TestShipped::makeModel();
+        model.makeShipped();
         control = new cPanel(nullptr);
     }
     void TearDown() override { delete control; }
@@ -61,7 +61,7 @@ protected:
 </Tips>)";
 
     TestSupport::UiHarness ui;
-    std::unique_ptr<cMeadowModel> model;
+    TestModel::ModelHold model;
     cPanel* control = nullptr;
 };
 
@@ -80,7 +80,7 @@ TEST_F(GameObjectTipTest, GameObjectTipDescribesEveryUnitTheFirstTooAndShowsTheP
     control->show();
     tip->show();
     EXPECT_EQ(L"Gives bonus level", tip->getGiveBonusMessage());
-    cMeadowUnit* first = model->getUnitsFeature()->getUnit(0);
+    cMeadowUnit* first = model.records()->getUnitsFeature()->getUnit(0);
     ASSERT_EQ(0, first->getId());
     first->setLevel(1);
     ASSERT_NE(-1, first->getObjectType());
@@ -97,7 +97,7 @@ TEST_F(GameObjectTipTest, GameObjectTipDescribesEveryUnitTheFirstTooAndShowsTheP
     EXPECT_NE(firstFrame, tip->getProduceIcon()->getFrame().position);
     first->setLevel(1);
 
-    cMeadowUnit* idle = model->getUnitsFeature()->getUnit(1);
+    cMeadowUnit* idle = model.records()->getUnitsFeature()->getUnit(1);
     ASSERT_EQ(-1, idle->getObjectType());
     tip->setUnit(idle);
     tip->updateContent();
@@ -113,7 +113,7 @@ TEST_F(GameObjectTipTest, GameObjectTipDescribesEveryUnitTheFirstTooAndShowsTheP
 TEST_F(GameObjectTipTest, LugTipNamesTheUpgradeOfItsIndexOrTheNextAndNothingPastTheLast) {
     auto* tip = new cLugTip(control);
     tip->loadXML(child(ui.layout("tips.xml"), "ObjectTip"));
-    cMeadowUnit* unit = model->getUnitsFeature()->getUnit(0);
+    cMeadowUnit* unit = model.records()->getUnitsFeature()->getUnit(0);
     tip->setUnit(unit);
     tip->setUpgradeIndex(-1);
     tip->updateContent();

@@ -12,8 +12,8 @@
 #include "game/development/PersonageView.h"
 #include "game/development/UpgradeButton.h"
 #include "game/development/UpgradeButtonsPanel.h"
-#include "game/model/MeadowModel.h"
 #include "game/model/MeadowUnit.h"
+#include "game/model/ModelRecords.h"
 #include "game/model/UnitUpgrade.h"
 #include "game/model/UnitsFeature.h"
 #include "game/shell/YesNoFrame.h"
@@ -156,7 +156,7 @@ TEST_F(HeroineOnTheMapTest, HerBubbleShowsTheWordsOfHerFunnyEventsAndOfTheBuildi
     // At a bought hen house she says its regular line and one of its others.
     heroine()->endTalk();
     ui.run(0.5f);
-    cMeadowUnit* henHouse = map->getModel()->getUnitsFeature()->getUnit(0);
+    cMeadowUnit* henHouse = map->getRecords()->getUnitsFeature()->getUnit(0);
     henHouse->setLevelAndVariant(1, 0);
     standAt(0);
     map->getPimbrelModel()->talkAbout(0);
@@ -180,7 +180,7 @@ TEST_F(HeroineOnTheMapTest, HerBubbleLiesUnderTheQuestionToResumeALevel) {
     ASSERT_NE(prompt, nullptr);
     ASSERT_TRUE(stepUntil([&] { return !prompt->getText()->getLines().empty(); }));
 
-    map->getModel()->getUnitsFeature()->getUnit(18)->setLevelAndVariant(1, 0);
+    map->getRecords()->getUnitsFeature()->getUnit(18)->setLevelAndVariant(1, 0);
     ASSERT_TRUE(talkWhereHerBubbleCovers(18, prompt->getText()->getPosition()));
     expectDrawnOverTheBubble(prompt);
 }
@@ -188,8 +188,8 @@ TEST_F(HeroineOnTheMapTest, HerBubbleLiesUnderTheQuestionToResumeALevel) {
 TEST_F(HeroineOnTheMapTest, HerBubbleLiesUnderTheUpgradeQuestion) {
     start();
     openFromMenu();
-    map->getModel()->getUnitsFeature()->getUnit(18)->setLevelAndVariant(1, 0);
-    map->getModel()->addResourcePoints(1, 100000);
+    map->getRecords()->getUnitsFeature()->getUnit(18)->setLevelAndVariant(1, 0);
+    map->getRecords()->addResourcePoints(1, 100000);
     cUpgradeButtonsPanel* panel = map->getUpgradePanel();
     panel->updateButtons(true);
     ui.step();
@@ -256,7 +256,7 @@ TEST_F(HeroineOnTheMapTest, EveryTalkOfEveryBuildingAndEveryFunnyLineFitsHerBubb
             EXPECT_LE(line->getTextWidth(), room.x) << said;
         ++talks;
     };
-    cUnitsFeature* units = map->getModel()->getUnitsFeature();
+    cUnitsFeature* units = map->getRecords()->getUnitsFeature();
     for (int32_t id = 0; id < units->getUnitCount(); ++id)
         for (int32_t level = 1; level < units->getUnit(id)->getUpgradeCount(); ++level) {
             const cUnitUpgrade& upgrade = units->getUnit(id)->getUpgrade(level);

@@ -13,7 +13,7 @@
 #include "game/development/UpgradeButton.h"
 #include "game/development/UpgradeButtonsPanel.h"
 #include "game/development/UpgradeVariant.h"
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelRecords.h"
 #include "game/model/UnitsFeature.h"
 #include "game/shell/ArrowHelpTip.h"
 #include "game/shell/PictureSequence.h"
@@ -61,7 +61,7 @@ TEST_F(MapPixelTest, BuildingsAtTheirLevelsStandOnTheMeadow) {
     map->open();
     map->show();
     map->enable();
-    cUnitsFeature* units = map->getModel()->getUnitsFeature();
+    cUnitsFeature* units = map->getRecords()->getUnitsFeature();
     for (const auto& built : kBuilt)
         units->getUnit(built[0])->setLevelAndVariant(built[1], built[2]);
     ui.run(1.0f);
@@ -204,7 +204,7 @@ TEST_F(MapPixelTest, TheMoneyAndTheOfferPricesRead) {
     Engine::gIntProps["PimbrelNode"] = 30;
     openFromMenu();
     // Enough for the first offers, not for the later ones: prices in both colours.
-    map->getModel()->addResourcePoints(1, 12480);
+    map->getRecords()->addResourcePoints(1, 12480);
     map->updateMoneyText();
     map->getUpgradePanel()->updateButtons(false);
     ui.run(0.5f);

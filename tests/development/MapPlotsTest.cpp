@@ -7,8 +7,8 @@
 #include "game/development/Graph.h"
 #include "game/development/PersonageModel.h"
 #include "game/development/UnitView.h"
-#include "game/model/MeadowModel.h"
 #include "game/model/MeadowUnit.h"
+#include "game/model/ModelRecords.h"
 #include "game/model/UnitsFeature.h"
 #include "tests/development/DevelopmentFixture.h"
 
@@ -61,10 +61,10 @@ TEST_F(MapPlotsTest, ANewPlayersMapShowsAPlotWhereEachBuildingWillStand) {
 TEST_F(MapPlotsTest, ABoughtBuildingCoversItsPlotWhichGoesOnceItHasLanded) {
     start();
     openFromMenu();
-    cUnitsFeature* units = map->getModel()->getUnitsFeature();
+    cUnitsFeature* units = map->getRecords()->getUnitsFeature();
     cMeadowUnit* bench = units->getUnit(18);
     cUnitView* view = map->getUnitView(bench);
-    map->getModel()->addResourcePoints(1, 1000);
+    map->getRecords()->addResourcePoints(1, 1000);
     units->upgradeUnit(bench, 0);
     ASSERT_TRUE(view->isDropping());
     EXPECT_TRUE(view->getPlot()->isVisible()) << "the parts land on the plot";

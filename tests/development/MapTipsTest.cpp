@@ -13,8 +13,8 @@
 #include "game/development/UpgradeButton.h"
 #include "game/development/UpgradeButtonsPanel.h"
 #include "game/development/UpgradeVariant.h"
-#include "game/model/MeadowModel.h"
 #include "game/model/MeadowUnit.h"
+#include "game/model/ModelRecords.h"
 #include "game/model/UnitUpgrade.h"
 #include "game/model/UnitsFeature.h"
 #include "game/shell/TipManager.h"
@@ -72,7 +72,7 @@ protected:
         return -1;
     }
     void setMoney(int32_t money) {
-        cMeadowModel* model = map->getModel();
+        cModelRecords* model = map->getRecords();
         model->addResourcePoints(1, money - model->getResourcePoints(1));
         map->getUpgradePanel()->updateButtons(true);
     }
@@ -84,7 +84,7 @@ protected:
 
 TEST_F(MapTipsTest, HoveringABuildingShowsItsUpgradesNameAndThePieceItBringsBesideIt) {
     openMap();
-    cUnitsFeature* units = map->getModel()->getUnitsFeature();
+    cUnitsFeature* units = map->getRecords()->getUnitsFeature();
     cMeadowUnit* henHouse = units->getUnit(0);
     henHouse->setLevelAndVariant(2, 1);
     ASSERT_NE(henHouse->getObjectType(), -1);
@@ -119,7 +119,7 @@ TEST_F(MapTipsTest, HoveringABuildingShowsItsUpgradesNameAndThePieceItBringsBesi
 
 TEST_F(MapTipsTest, ABuildingThatBringsNoPieceShowsNoProduceLine) {
     openMap();
-    cUnitsFeature* units = map->getModel()->getUnitsFeature();
+    cUnitsFeature* units = map->getRecords()->getUnitsFeature();
     cMeadowUnit* quiet = nullptr;
     for (int32_t index = 0; index < units->getUnitCount() && !quiet; ++index) {
         cMeadowUnit* unit = units->getUnit(index);
@@ -188,7 +188,7 @@ TEST_F(MapTipsTest, AnOfferThePlayerCannotBuyShowsItsTipAsSoonAsAnAffordableOne)
 TEST_F(MapTipsTest, HoveringAnOfferShowsItsUpgradeWithTheLugPointingAtIt) {
     openMap();
     // An offer the player can afford.
-    map->getModel()->addResourcePoints(1, 100000);
+    map->getRecords()->addResourcePoints(1, 100000);
     map->getUpgradePanel()->updateButtons(true);
     cUpgradeButton* offer = nullptr;
     for (cUpgradeButton* button : map->getUpgradePanel()->getButtons())

@@ -12,7 +12,7 @@
 #include "game/development/UnitView.h"
 #include "game/development/UpgradeButton.h"
 #include "game/development/UpgradeButtonsPanel.h"
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelRecords.h"
 #include "game/shell/ActionQueue.h"
 #include "game/shell/CommonHelpTip.h"
 #include "game/shell/TutorialManager.h"
@@ -140,7 +140,7 @@ TEST_F(MapTutorialTest, AnAffordableOfferGetsTheUpgradeHintAndTheOffersSwitchThe
     startWithTutorial();
     tutorial->setTipShown(0);
     openFromMenu();
-    map->getModel()->addResourcePoints(1, 100000);
+    map->getRecords()->addResourcePoints(1, 100000);
     map->getUpgradePanel()->updateButtons(true);
     ASSERT_TRUE(stepUntil([&] { return tutorial->getCurrentTipId() == 2; }));
     const cVector2 pointed = tutorial->getFader()->getPosition();

@@ -11,8 +11,8 @@
 #include "game/development/UpgradeButton.h"
 #include "game/development/UpgradeButtonsPanel.h"
 #include "game/development/UpgradeVariant.h"
-#include "game/model/MeadowModel.h"
 #include "game/model/MeadowUnit.h"
+#include "game/model/ModelRecords.h"
 #include "game/model/UnitUpgrade.h"
 #include "game/model/UnitsFeature.h"
 #include "tests/development/DevelopmentFixture.h"
@@ -42,9 +42,9 @@ TEST_F(MapUpgradeTest, TheMapShowsItsPanelAndHidesItForALevel) {
     EXPECT_EQ(panel->getScreen(), static_cast<IUpgradeScreen*>(map.get()));
     EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(panel->isEnabled());
-    EXPECT_EQ(panel->getModel(), map->getModel());
+    EXPECT_EQ(panel->getRecords(), map->getRecords());
     // The row was read from the model when the map opened.
-    EXPECT_EQ(panel->getTargets().size(), map->getModel()->getUnitsFeature()->getUnitLevelTargets().size());
+    EXPECT_EQ(panel->getTargets().size(), map->getRecords()->getUnitsFeature()->getUnitLevelTargets().size());
     EXPECT_FALSE(panel->getTargets().empty());
 
     ASSERT_NE(playNextLevel(), nullptr);
@@ -66,7 +66,7 @@ TEST_F(MapUpgradeTest, TheMapShowsItsPanelAndHidesItForALevel) {
 TEST_F(MapUpgradeTest, BuyingAnOfferThroughThePanelDropsTheBuildingIn) {
     start();
     openFromMenu();
-    map->getModel()->addResourcePoints(1, 100000);
+    map->getRecords()->addResourcePoints(1, 100000);
     cUpgradeButtonsPanel* panel = map->getUpgradePanel();
     panel->updateButtons(true);
     ui.step();
@@ -74,7 +74,7 @@ TEST_F(MapUpgradeTest, BuyingAnOfferThroughThePanelDropsTheBuildingIn) {
     ASSERT_NE(offer, nullptr);
     cMeadowUnit* unit = offer->getUnit();
     const int32_t level = unit->getLevel();
-    const int32_t money = map->getModel()->getResourcePoints(1);
+    const int32_t money = map->getRecords()->getResourcePoints(1);
     const int32_t price = offer->getUpgrade()->price;
     cUnitView* view = map->getUnitView(unit);
     cUpgradeVariant* before = view->getCurrentVariant();
@@ -106,7 +106,7 @@ TEST_F(MapUpgradeTest, BuyingAnOfferThroughThePanelDropsTheBuildingIn) {
 
     EXPECT_EQ(unit->getLevel(), level + 1);
     EXPECT_EQ(unit->getVariant(), 1);
-    EXPECT_EQ(map->getModel()->getResourcePoints(1), money - price);
+    EXPECT_EQ(map->getRecords()->getResourcePoints(1), money - price);
     EXPECT_TRUE(view->isDropping());
     EXPECT_TRUE(map->isUnitUpgrading());
     cUpgradeVariant* dropping = view->getCurrentVariant();

@@ -4,7 +4,7 @@
 #include "engine/gui/Panel.h"
 #include "engine/gui/TextButton.h"
 #include "engine/platform/KeyCodes.h"
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelRecords.h"
 #include "tests/development/UpgradeFixture.h"
 
 using namespace Engine;
@@ -149,7 +149,7 @@ TEST_F(UpgradeButtonsPanelTest, RowShowsTheOffersInOrderWithPricesLocksAndTicks)
 
     // A bought level turns to ticks where it stands; the order changes only on a reload.
     unit(1)->setLevel(1);
-    model->getCurrentGroup() = 1;
+    model.records()->getCurrentGroup() = 1;
     panel->updateButtons(false);
     EXPECT_EQ(row().front(), "1:1");
     EXPECT_FALSE(button(0)->isEnabled());
@@ -218,7 +218,7 @@ TEST_F(UpgradeButtonsPanelTest, ABuildingWithoutAViewOnTheMapIsAnError) {
     screen.withoutView = {3};
     setMoney(0);
     panel = new cUpgradeButtonsPanel(&screen);
-    panel->setModel(model.get());
+    panel->setRecords(screen.records);
     EXPECT_STREQ(thrownText([&] { panel->updateButtons(true); }), "FakeScreen::getUpgradeIcon(): no building view");
 }
 
@@ -312,7 +312,7 @@ TEST_F(UpgradeButtonsPanelTest, BuyingWithExactMoneyRaisesTheBuildingOnceAndLays
     ui.step();
     confirm->onYes();
     EXPECT_EQ(unit(1)->getLevel(), 1);
-    EXPECT_EQ(model->getResourcePoints(1), 0);
+    EXPECT_EQ(model.records()->getResourcePoints(1), 0);
     EXPECT_EQ(sounds.log, std::vector<std::string>{"buy_unit"});
     // The building's view hears of the new level once: that starts its drop-in.
     EXPECT_EQ(changes, std::vector<int32_t>{1});
@@ -342,7 +342,7 @@ TEST_F(UpgradeButtonsPanelTest, TooLittleMoneyBuysNothing) {
     ui.click(432, 356);
     ui.step();
     EXPECT_EQ(unit(1)->getLevel(), 0);
-    EXPECT_EQ(model->getResourcePoints(1), 20);
+    EXPECT_EQ(model.records()->getResourcePoints(1), 20);
     EXPECT_TRUE(sounds.log.empty());
     ui.run(1.0f);
     EXPECT_FALSE(panel->getConfirmDlg()->isVisible());
@@ -364,7 +364,7 @@ TEST_F(UpgradeButtonsPanelTest, NoPutsTheBuildingBackAndKeepsTheMoney) {
               (std::vector<std::string>{"skin 3 shown", "unlock"}));
     EXPECT_EQ(panel->getConfirmDlg()->getPreview(), nullptr);
     EXPECT_EQ(unit(3)->getLevel(), 0);
-    EXPECT_EQ(model->getResourcePoints(1), 100);
+    EXPECT_EQ(model.records()->getResourcePoints(1), 100);
     ui.run(1.0f);
     EXPECT_TRUE(button(1)->isEnabled());
 }
@@ -468,7 +468,7 @@ TEST_F(UpgradeButtonsPanelTest, ThreeLooksSpreadAsVariantButtonsAndTheChosenOneI
     ui.step();
     EXPECT_EQ(unit(0)->getLevel(), 1);
     EXPECT_EQ(unit(0)->getVariant(), 2);
-    EXPECT_EQ(model->getResourcePoints(1), 900);
+    EXPECT_EQ(model.records()->getResourcePoints(1), 900);
     EXPECT_EQ(sounds.log, std::vector<std::string>{"buy_unit"});
     EXPECT_TRUE(panel->isReturning());
     ui.run(1.5f);
@@ -501,7 +501,7 @@ TEST_F(UpgradeButtonsPanelTest, ReturnButtonBringsTheRowBack) {
     for (cUpgradeButton* variant : panel->getVariantButtons())
         EXPECT_FALSE(variant->isVisible());
     EXPECT_EQ(unit(0)->getLevel(), 0);
-    EXPECT_EQ(model->getResourcePoints(1), 1000);
+    EXPECT_EQ(model.records()->getResourcePoints(1), 1000);
 }
 
 TEST_F(UpgradeButtonsPanelTest, LooksThatAreNotThreeAndWrongIndexesAreRefused) {

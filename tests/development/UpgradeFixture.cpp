@@ -1,9 +1,8 @@
 #include "tests/development/UpgradeFixture.h"
 
 #include "game/model/MeadowController.h"
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelRecords.h"
 #include "game/model/UnitsFeature.h"
-#include "tests/model/ModelFixture.h"
 
 namespace TestUpgrades {
 
@@ -11,18 +10,18 @@ UpgradeFixture::UpgradeFixture() = default;
 UpgradeFixture::~UpgradeFixture() = default;
 
 void UpgradeFixture::startModel() {
-    model = TestModel::makeModel(modelXml(extraUnits()));
+    model.make(modelXml(extraUnits()));
     controller = std::make_unique<cMeadowController>(model.get(), nullptr, false);
-    screen.model = model.get();
+    screen.records = model.records();
     screen.controller = controller.get();
 }
 
 void UpgradeFixture::setMoney(int32_t money) {
-    model->addResourcePoints(1, money - model->getResourcePoints(1));
+    model.records()->addResourcePoints(1, money - model.records()->getResourcePoints(1));
 }
 
 cMeadowUnit* UpgradeFixture::unit(int32_t id) const {
-    return model->getUnitsFeature()->getUnit(id);
+    return model.records()->getUnitsFeature()->getUnit(id);
 }
 
 } // namespace TestUpgrades

@@ -18,6 +18,7 @@
 #include "game/model/MeadowUnit.h"
 #include "game/model/Signal.h"
 #include "game/shell/Tip.h"
+#include "tests/model/ModelHold.h"
 #include "tests/support/ShippedAtlases.h"
 #include "tests/support/UiHarness.h"
 
@@ -34,6 +35,7 @@
 
 class cMeadowController;
 class cMeadowModel;
+class cModelRecords;
 
 namespace TestUpgrades {
 
@@ -102,7 +104,7 @@ public:
     }
     ~FakeScreen() override { released.clear(); }
 
-    cMeadowModel* getModel() const override { return model; }
+    cModelRecords* getRecords() const override { return records; }
     cMeadowController* getController() const override { return controller; }
     Engine::cWidget* getWidget() override { return m_root.get(); }
     const Engine::cVisual& getUpgradeIcon(cMeadowUnit* unit, int32_t index) const override {
@@ -150,7 +152,7 @@ public:
     // The preview of a live button, by the unit it raises.
     FakePreview* livePreview() const { return previews.empty() ? nullptr : previews.back(); }
 
-    cMeadowModel* model = nullptr;
+    cModelRecords* records = nullptr;
     cMeadowController* controller = nullptr;
     // Unit id -> number of looks of its upgrades (1 when missing).
     std::map<int32_t, int32_t> variants;
@@ -269,7 +271,7 @@ protected:
     void openPanel(int32_t money) {
         setMoney(money);
         panel = new cUpgradeButtonsPanel(&screen);
-        panel->setModel(model.get());
+        panel->setRecords(screen.records);
         panel->show();
         panel->enable();
         panel->updateButtons(true);
@@ -295,7 +297,7 @@ protected:
     TestSupport::UiHarness ui{0.0625f};
     RecordingSounds sounds;
     FakeScreen screen;
-    std::unique_ptr<cMeadowModel> model;
+    TestModel::ModelHold model;
     std::unique_ptr<cMeadowController> controller;
     cUpgradeButtonsPanel* panel = nullptr;
 };

@@ -17,11 +17,11 @@
 #include "game/level/vehicles/VehicleSlot.h"
 #include "game/level/vehicles/VehicleView.h"
 #include "game/model/CellModel.h"
+#include "game/model/MeadowModel.h"
 #include "game/model/VehicleModel.h"
 #include "game/model/VehiclesFeature.h"
 #include "tests/level/BoardRig.h"
 #include "tests/level/ShippedBoard.h"
-#include "tests/model/ShippedModel.h"
 #include "tests/support/PixelTest.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TextContrast.h"
@@ -75,45 +75,46 @@ TEST_F(BoardPixelTest, AShippedLevelDrawsItsCellsBordersLocksAndPieces) {
     loadShippedLooks();
 
     randomSeed(3);
-    model = TestShipped::makeModel();
+    model.makeShipped();
     model->loadLevel(LEVEL);
     // The level's start seeds the generator with the clock: the pieces are dealt again from a
     // fixed seed so the picture is the same on every run.
     // Pieces held by locks stay, with types drawn from the seed.
-    std::sort(model->getLevelTypes().begin(), model->getLevelTypes().end());
+    std::sort(records()->getLevelTypes().begin(), records()->getLevelTypes().end());
     randomSeed(3);
-    for (int row = 0; row < model->getRows(); ++row)
-        for (int column = 0; column < model->getColumns(); ++column)
-            if (cMeadowObjectModel* piece = model->getObject(row, column)) {
-                if (model->getCell(row, column)->getLocks() > 0)
-                    piece->setType(model->getLevelTypes()[size_t(randomNext()) % model->getLevelTypes().size()]);
+    for (int row = 0; row < grid()->getRows(); ++row)
+        for (int column = 0; column < grid()->getColumns(); ++column)
+            if (cMeadowObjectModel* piece = grid()->getObject(row, column)) {
+                if (grid()->getCell(row, column)->getLocks() > 0)
+                    piece->setType(
+                        records()->getLevelTypes()[size_t(randomNext()) % records()->getLevelTypes().size()]);
                 else
-                    model->removeObjectAt(row, column);
+                    grid()->removeObjectAt(row, column);
             }
     model->generateStartBoard();
     // The four special pieces on plain cells of the lowest rows, away from the selection.
     std::vector<cMeadowObjectModel*> specials;
-    for (int row = 0; row < model->getRows() / 2 && specials.size() < 4; ++row)
-        for (int column = row % 2; column < model->getColumns() && specials.size() < 4; column += 2)
-            if (cMeadowObjectModel* piece = model->getObject(row, column))
-                if (!model->getCell(row, column)->isComplex()) {
+    for (int row = 0; row < grid()->getRows() / 2 && specials.size() < 4; ++row)
+        for (int column = row % 2; column < grid()->getColumns() && specials.size() < 4; column += 2)
+            if (cMeadowObjectModel* piece = grid()->getObject(row, column))
+                if (!grid()->getCell(row, column)->isComplex()) {
                     piece->setType(int32_t(201 + specials.size()));
                     specials.push_back(piece);
                 }
     ASSERT_EQ(specials.size(), 4u);
-    model->resetObjectStates();
+    grid()->resetObjectStates();
     randomSeed(1);
     buildBoard(false);
     placePieces(false);
     // A selected piece shows the selection frame: the first unlocked one from the middle row.
-    for (int column = model->getColumns() / 2; column < model->getColumns(); ++column)
-        if (cMeadowObjectModel* piece = model->getObject(model->getRows() / 2, column))
-            if (model->getCell(model->getRows() / 2, column)->getLocks() == 0) {
-                model->setSelected(piece);
+    for (int column = grid()->getColumns() / 2; column < grid()->getColumns(); ++column)
+        if (cMeadowObjectModel* piece = grid()->getObject(grid()->getRows() / 2, column))
+            if (grid()->getCell(grid()->getRows() / 2, column)->getLocks() == 0) {
+                grid()->setSelected(piece);
                 break;
             }
     field->updateSelection();
-    model->addResourcePoints(1, 12480);
+    records()->addResourcePoints(1, 12480);
     board->updateMoneyText();
 
     const std::vector<uint32_t> full = frame();
@@ -151,8 +152,8 @@ TEST_F(BoardPixelTest, AShippedLevelDrawsItsCellsBordersLocksAndPieces) {
     };
     double brightestOrdinary = -1;
     for (auto& entry : board->getObjectViews())
-        if (entry.first->getType() < 100 && entry.first != model->getSelected() &&
-            !model->getCell(entry.first->getRow(), entry.first->getColumn())->isComplex())
+        if (entry.first->getType() < 100 && entry.first != grid()->getSelected() &&
+            !grid()->getCell(entry.first->getRow(), entry.first->getColumn())->isComplex())
             brightestOrdinary = std::max(brightestOrdinary, ringGain(entry.second->getPosition()));
     for (cMeadowObjectModel* special : specials) {
         const double gain = ringGain(board->getObjectViews().at(special)->getPosition());
@@ -160,7 +161,7 @@ TEST_F(BoardPixelTest, AShippedLevelDrawsItsCellsBordersLocksAndPieces) {
                                                  << ", an ordinary piece's by up to " << brightestOrdinary;
     }
     for (auto& entry : board->getObjectViews()) {
-        if (model->getCell(entry.first->getRow(), entry.first->getColumn())->getLocks() > 0)
+        if (grid()->getCell(entry.first->getRow(), entry.first->getColumn())->getLocks() > 0)
             continue; // the padlock covers the piece's centre
         ++pieces;
         EXPECT_TRUE(
@@ -210,17 +211,17 @@ TEST_F(BoardPixelTest, AVehicleDrivesInBehindTheBoardsCells) {
     loadShippedLooks();
 
     randomSeed(3);
-    model = TestShipped::makeModel();
+    model.makeShipped();
     // The first shipped level with a vehicle.
     model->loadLevel(64);
     randomSeed(3);
-    model->resetObjectStates();
+    grid()->resetObjectStates();
     buildBoard(false);
     placePieces(false);
     panel = std::make_unique<cVehiclePanel>(board.get(), model.get());
     ASSERT_FALSE(panel->getViews().empty());
     cVehicleView* view = panel->getViews().front();
-    ASSERT_TRUE(model->getVehiclesFeature()->launchNextVehicle());
+    ASSERT_TRUE(records()->getVehiclesFeature()->launchNextVehicle());
 
     // Mid-drive: the vehicle is stopped where its cab stands over the board's middle column.
     float left = 1e9f, right = -1e9f;

@@ -5,7 +5,6 @@
 #include "game/level/field/MeadowObjectView.h"
 #include "game/model/GameServices.h"
 #include "game/shell/VisualStates.h"
-#include "tests/model/ShippedModel.h"
 
 namespace TestLevel {
 
@@ -70,7 +69,7 @@ void ScreenRig::startShipped(TestStates& looks, std::initializer_list<const char
     ui.start();
     loadShippedLooks(looks, ui);
     GameServices::setGameSounds(&sounds);
-    model = TestShipped::makeModel();
+    model.makeShipped();
 }
 
 void ScreenRig::closeScreen() {

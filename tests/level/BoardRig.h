@@ -10,9 +10,11 @@
 #include "game/level/MeadowView.h"
 #include "game/level/field/MeadowFieldView.h"
 #include "game/model/MeadowController.h"
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelGrid.h"
+#include "game/model/ModelRecords.h"
 #include "tests/level/ShippedBoard.h"
 #include "tests/level/TestStates.h"
+#include "tests/model/ModelHold.h"
 #include "tests/support/UiHarness.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +39,10 @@ class BoardRig : public ::testing::Test {
 protected:
     void TearDown() override { closeBoard(); }
 
+    // The model's board and records.
+    cModelGrid* grid() const { return model.grid(); }
+    cModelRecords* records() const { return model.records(); }
+
     // The rig's looks from the map's shipped table, once the harness has started.
     void loadShippedLooks() { TestLevel::loadShippedLooks(states, ui); }
     // The board screen over the model as it stands, with the rig's looks: a controller when
@@ -54,7 +60,7 @@ protected:
     // Widgets hold resources of the harness: it comes first and goes last.
     TestSupport::UiHarness ui;
     TestStates states;
-    std::unique_ptr<cMeadowModel> model;
+    TestModel::ModelHold model;
     std::unique_ptr<cMeadowController> controller;
     std::unique_ptr<cMeadowView> board;
     std::unique_ptr<cMeadowFieldView> field;
@@ -66,6 +72,9 @@ protected:
 class ScreenRig : public ::testing::Test {
 protected:
     void TearDown() override;
+    // The model's board and records.
+    cModelGrid* grid() const { return model.grid(); }
+    cModelRecords* records() const { return model.records(); }
 
     // The shipped board content and the further folders given in the harness, started; the
     // shipped looks in the owner's table; the sounds recorded; the shipped model made (it seeds
@@ -77,7 +86,7 @@ protected:
 
     TestSupport::UiHarness ui;
     SoundBook sounds;
-    std::unique_ptr<cMeadowModel> model;
+    TestModel::ModelHold model;
     std::unique_ptr<cMeadowController> controller;
     cMeadowView* board = nullptr;
 };

@@ -93,12 +93,12 @@ protected:
 
     // The prize flag of the cell set and signalled; one frame converts the idle piece there.
     cMeadowObjectModel* convertPrize(int row, int column, bool vehicle) {
-        cCellModel* cell = model->getCell(row, column);
+        cCellModel* cell = grid()->getCell(row, column);
         if (vehicle)
             cell->setVehicleFlag(true);
         else
             cell->setGoldPrizeFlag(true);
-        model->m_prizeCellSignal(row, column);
+        grid()->m_prizeCellSignal(row, column);
         frame();
         return piece(row, column);
     }
@@ -207,17 +207,17 @@ TEST_F(BoardTutorialTest, TheMoveHintGivesWayToTheTutorialsMoveTipAndClearingItS
 TEST_F(BoardTutorialTest, EveryPieceTheBoardCountsChecksTheMatchedPiecesAward) {
     MatchAwards* awards = nullptr;
     GameServices::setAwardManagerFactory([&] {
-        auto made = std::make_unique<MatchAwards>([this] { return int(model->getMatchedObjects()); });
+        auto made = std::make_unique<MatchAwards>([this] { return int(records()->getMatchedObjects()); });
         awards = made.get();
         return std::unique_ptr<IAwardManager>(std::move(made));
     });
     play(BOARD);
     ASSERT_NE(nullptr, awards);
-    const int before = model->getMatchedObjects();
+    const int before = records()->getMatchedObjects();
     click(0, 2);
     click(0, 3);
     ASSERT_GT(settle(), 0);
-    const int matched = model->getMatchedObjects() - before;
+    const int matched = records()->getMatchedObjects() - before;
     ASSERT_GE(matched, 3);
     // Each check comes right after its piece was counted.
     std::vector<int> expected;
@@ -232,6 +232,6 @@ TEST_F(BoardTutorialTest, EveryPieceTheBoardCountsChecksTheMatchedPiecesAward) {
     EXPECT_EQ(std::vector<int>{before + matched + 1}, awards->seen);
     field->crashCell(cVector2(3, 3), nullptr);
     EXPECT_EQ(1u, awards->seen.size());
-    EXPECT_EQ(before + matched + 1, model->getMatchedObjects());
+    EXPECT_EQ(before + matched + 1, records()->getMatchedObjects());
     ui.run(1);
 }

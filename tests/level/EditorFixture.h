@@ -8,18 +8,20 @@
 #include "engine/core/Random.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/WidgetSets.h"
+#include "engine/gui/TextButton.h"
 #include "engine/platform/MessageBox.h"
 #include "game/level/editor/MeadowEditorView.h"
 #include "game/level/field/MeadowCellView.h"
 #include "game/level/field/MeadowFieldView.h"
 #include "game/model/MeadowController.h"
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelGrid.h"
+#include "game/model/ModelRecords.h"
 #include "game/shell/LevelScreenLink.h"
 #include "game/shell/Screen.h"
 #include "tests/level/BoardRig.h"
 #include "tests/level/ShippedBoard.h"
 #include "tests/level/TestStates.h"
-#include "tests/model/ShippedModel.h"
+#include "tests/model/ModelHold.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UiHarness.h"
 
@@ -72,15 +74,10 @@ class EditorTest : public ::testing::Test {
 protected:
     static constexpr int LEVEL = 1; // 6 x 6, two rows with wood cells
 
-    void TearDown() override {
-        // A closed editor went to the deferred deletion; the harness deletes it. A test that
-        // steps a frame after closing it forgets it (the pointer is left dangling).
-        if (editor && Engine::isWidgetAlive(editor) && !editor->isClosed())
-            delete editor;
-        editor = nullptr;
-        controller.reset();
-        model.reset();
-    }
+    void TearDown() override;
+    // The model's board and records.
+    cModelGrid* grid() const { return model.grid(); }
+    cModelRecords* records() const { return model.records(); }
 
     // The shipped board, its looks and the editor's own layouts, pictures and model.
     void writeShipped() {
@@ -104,29 +101,7 @@ protected:
     // The level as the map's editor flag opens it: loaded with the model's editing flag, a
     // controller with its editor flag, the editor made and unlocked; unless told otherwise the
     // fades and the pieces' fall into their cells end before the test goes on.
-    void open(int level = LEVEL, bool settle = true) {
-        if (!ui.started()) {
-            writeShipped();
-            ui.start();
-            TestLevel::loadShippedLooks(owner.states, ui);
-        }
-        model = TestShipped::makeModel();
-        // After the model, which seeds the generator with the time as the game does.
-        Engine::randomSeed(5);
-        model->setEditorMode(true);
-        model->loadLevel(level);
-        controller = std::make_unique<cMeadowController>(model.get(), nullptr, true);
-        try {
-            editor = cMeadowEditorView::create(&owner, model.get(), controller.get());
-        } catch (const std::string& text) {
-            FAIL() << text;
-        } catch (const char* text) {
-            FAIL() << text;
-        }
-        ui.step();
-        if (settle)
-            ui.run(1.5f);
-    }
+    void open(int level = LEVEL, bool settle = true);
 
     cMeadowFieldView* field() const { return editor->getFieldView(); }
     cMeadowCellView* cell(int row, int column) const { return field()->findCellView(row, column); }
@@ -152,7 +127,7 @@ protected:
     TestSupport::UiHarness ui;
     RecordingOwner owner;
     RecordingMessages messages;
-    std::unique_ptr<cMeadowModel> model;
+    TestModel::ModelHold model;
     std::unique_ptr<cMeadowController> controller;
     cMeadowEditorView* editor = nullptr;
 };

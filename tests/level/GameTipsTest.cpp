@@ -8,11 +8,11 @@
 #include "game/level/bonus/BonusView.h"
 #include "game/level/vehicles/VehicleTip.h"
 #include "game/model/GameResource.h"
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelRecords.h"
 #include "game/model/VehicleModel.h"
 #include "game/model/VehicleViewLink.h"
 #include "tests/level/ShippedBoard.h"
-#include "tests/model/ShippedModel.h"
+#include "tests/model/ModelHold.h"
 
 #include <gtest/gtest.h>
 
@@ -33,24 +33,24 @@ protected:
     void SetUp() override {
         TestLevel::writeShippedBoard(ui);
         ui.start();
-        model = TestShipped::makeModel();
+        model.makeShipped();
         control = new cPanel(nullptr);
     }
     void TearDown() override { delete control; }
 
     TestSupport::UiHarness ui;
-    std::unique_ptr<cMeadowModel> model;
+    TestModel::ModelHold model;
     cPanel* control = nullptr;
 };
 
 } // namespace
 
 TEST_F(GameTipsTest, BonusTipShowsTheDescriptionOfItsButtonsBonusAndKeepsItsTextWithoutOne) {
-    model->getBonus(31)->available = 1;
+    model.records()->getBonus(31)->available = 1;
     auto* panel = new cBonusPanel(nullptr, model.get(), nullptr);
     auto* tip = static_cast<cBonusTip*>(panel->getButtons().at(0)->getTip());
     tip->updateContent();
-    EXPECT_EQ(model->getBonus(31)->description, tip->getDescriptionText()->getText());
+    EXPECT_EQ(model.records()->getBonus(31)->description, tip->getDescriptionText()->getText());
     EXPECT_FALSE(tip->getDescriptionText()->getText().empty());
 
     cBonusTip lonely(control);

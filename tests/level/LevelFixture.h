@@ -15,10 +15,8 @@
 #include "game/level/field/MeadowObjectView.h"
 #include "game/model/CellModel.h"
 #include "game/model/MeadowController.h"
-#include "game/model/MeadowModel.h"
 #include "tests/level/BoardRig.h"
 #include "tests/level/TestStates.h"
-#include "tests/model/ModelFixture.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UiHarness.h"
 
@@ -172,30 +170,12 @@ protected:
 
     // The model of the description over one level of the rows given, loaded as the editor does
     // (no start board, which small boards cannot have), with the piece types 1 to 4.
-    void loadModel(const std::string& description, const std::vector<std::string>& rows) {
-        model = TestModel::makeModel(description, levelsXml(rows));
-        model->setEditorMode(true);
-        model->loadLevel(0);
-        model->setEditorMode(false);
-        model->getLevelTypes() = {1, 2, 3, 4};
-    }
+    void loadModel(const std::string& description, const std::vector<std::string>& rows);
 
     // The board of the rows given, its cells built and its pieces' views made; with a controller
     // when the test clicks. The model's description is modelXml() unless given.
     void build(const std::vector<std::string>& rows, bool editor = false, bool withController = false,
-               const std::string& description = modelXml()) {
-        if (!ui.started())
-            writeFiles();
-        Engine::randomSeed(7);
-        loadModel(description, rows);
-        // Every enabled cell gets a piece of type 1 to 4 by its place.
-        for (int row = 0; row < model->getRows(); ++row)
-            for (int column = 0; column < model->getColumns(); ++column)
-                if (model->getCell(row, column)->isEnabled() && !model->getObject(row, column))
-                    model->createObjectAt(row, column)->setType(1 + (row + column) % 4);
-        model->resetObjectStates();
-        buildBoard(withController, editor);
-    }
+               const std::string& description = modelXml());
 
     // Files a test adds to (or writes over) the fixture's, before the harness starts.
     virtual void writeExtraFiles() {}

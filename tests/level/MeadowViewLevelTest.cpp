@@ -28,7 +28,6 @@
 #include "tests/level/BoardRig.h"
 #include "tests/level/ShippedBoard.h"
 #include "tests/level/TestStates.h"
-#include "tests/model/ShippedModel.h"
 #include "tests/model/fakes/FakeBonusEffect.h"
 
 #include <gtest/gtest.h>
@@ -76,9 +75,9 @@ protected:
         // After the model, which seeds the generator with the time as the game does.
         randomSeed(5);
         // The first level that has no vehicles: those need the vehicle panel.
-        for (level = 0; level < model->getLevelCount(); ++level) {
+        for (level = 0; level < records()->getLevelCount(); ++level) {
             model->loadLevel(level);
-            if (model->getVehiclesFeature()->getLevelVehiclesCount() == 0)
+            if (records()->getVehiclesFeature()->getLevelVehiclesCount() == 0)
                 break;
         }
         controller = std::make_unique<cMeadowController>(model.get(), nullptr, false);
@@ -102,12 +101,12 @@ protected:
     }
     // Nothing left to clear: the controller's next check ends the level.
     void clearGoals() {
-        for (cCellModel* cell : model->getComplexCells()) {
+        for (cCellModel* cell : grid()->getComplexCells()) {
             cell->setLocks(0);
             cell->setType(1);
             cell->setTriggerNumber(0);
         }
-        model->getGoldPrizesLeft() = 0;
+        records()->getGoldPrizesLeft() = 0;
     }
     void toResults() {
         clearGoals();
@@ -123,7 +122,7 @@ protected:
 } // namespace
 
 TEST_F(MeadowViewLevelTest, ALevelStartsWithCellsArrivingThenPiecesFallingInThenUnlocks) {
-    ASSERT_LT(level, model->getLevelCount());
+    ASSERT_LT(level, records()->getLevelCount());
     openLevel();
     cMeadowFieldView* field = board->getFieldView();
     ASSERT_NE(nullptr, field);
@@ -218,7 +217,7 @@ TEST_F(MeadowViewLevelTest, ReplayFromTheResultsLowersTheProgressOnceAndRestarts
     openLevel();
     ASSERT_LT(0, untilUnlocked());
     toResults();
-    const int next = model->getNextLevelNumber();
+    const int next = records()->getNextLevelNumber();
     cTextButton* replay = board->getResultsView()->getReplayButton();
     clickButton(replay);
     ui.step();
@@ -226,7 +225,7 @@ TEST_F(MeadowViewLevelTest, ReplayFromTheResultsLowersTheProgressOnceAndRestarts
     ui.steps(2);
     clickButton(board->getResultsView()->getContinueButton());
     ui.run(6.0f);
-    EXPECT_EQ(next - 1, model->getNextLevelNumber());
+    EXPECT_EQ(next - 1, records()->getNextLevelNumber());
     EXPECT_EQ(1, owner.count("restartLevel"));
     EXPECT_EQ(0, owner.count("levelCompleted"));
     EXPECT_FALSE(board->isLeavePending());
@@ -291,7 +290,7 @@ TEST_F(MeadowViewLevelTest, ABonusGivenUpOnTheBoardLightsItsButtonAgainAtOnce) {
     IXmlNode* states = nullptr;
     ASSERT_TRUE(ui.layout("Meadow/View/DevelopmentView.xml")->findNode("States", states));
     owner.states.load(states);
-    cGameResource* bear = model->getBonus(31);
+    cGameResource* bear = records()->getBonus(31);
     bear->available = 1;
     openLevel();
     ASSERT_LT(0, untilUnlocked());
@@ -318,30 +317,30 @@ TEST_F(MeadowViewLevelTest, ABonusGivenUpOnTheBoardLightsItsButtonAgainAtOnce) {
 
 TEST_F(MeadowViewLevelTest, AGoldPrizePassedDownCountsOnTheInfoPanelWhenItArrives) {
     // The first shipped level with gold prizes and no vehicles.
-    for (level = 0; level < model->getLevelCount(); ++level) {
+    for (level = 0; level < records()->getLevelCount(); ++level) {
         model->loadLevel(level);
-        if (model->getGoldPrizesTotal() > 0 && model->getVehiclesFeature()->getLevelVehiclesCount() == 0)
+        if (records()->getGoldPrizesTotal() > 0 && records()->getVehiclesFeature()->getLevelVehiclesCount() == 0)
             break;
     }
-    ASSERT_LT(level, model->getLevelCount());
-    const int total = model->getGoldPrizesTotal();
+    ASSERT_LT(level, records()->getLevelCount());
+    const int total = records()->getGoldPrizesTotal();
     openLevel();
     ASSERT_LT(0, untilUnlocked());
     cLabel* counter = board->getInfoPanel()->getGoldText();
     ASSERT_NE(nullptr, counter);
     EXPECT_EQ(L"0/" + std::to_wstring(total), counter->getText());
     cMeadowObjectModel* prize = nullptr;
-    for (int row = 0; row < model->getRows() && !prize; ++row)
-        for (int column = 0; column < model->getColumns() && !prize; ++column)
-            if (cMeadowObjectModel* piece = model->getObject(row, column))
+    for (int row = 0; row < grid()->getRows() && !prize; ++row)
+        for (int column = 0; column < grid()->getColumns() && !prize; ++column)
+            if (cMeadowObjectModel* piece = grid()->getObject(row, column))
                 if (piece->getType() == cMeadowObjectModel::GOLD_PRIZE_OBJECT_TYPE)
                     prize = piece;
     ASSERT_NE(nullptr, prize);
     // What the model does when a prize stands over nothing but the chute.
     controller->setInputLocked(true);
-    model->removeObjectFromGrid(prize);
-    model->m_objectPassedDownSignal(prize);
-    --model->getGoldPrizesLeft();
+    grid()->removeObjectFromGrid(prize);
+    grid()->m_objectPassedDownSignal(prize);
+    --records()->getGoldPrizesLeft();
     cMeadowFieldView* field = board->getFieldView();
     ASSERT_FALSE(field->getMotions().getToVehicle().empty());
     for (int frame = 0; frame < 100 && !field->getMotions().getToVehicle().empty(); ++frame)

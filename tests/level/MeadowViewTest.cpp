@@ -35,7 +35,7 @@ TEST_F(MeadowViewTest, OnePrototypePerLevelTypeAndSpecialTypeEachWithItsLook) {
 
 TEST_F(MeadowViewTest, EachPieceGetsOneViewClonedFromItsTypePrototype) {
     build({"1_1_1", "1_1_1"});
-    cMeadowObjectModel* piece = model->getObject(1, 2);
+    cMeadowObjectModel* piece = grid()->getObject(1, 2);
     cMeadowObjectView* view = board->getGameObjectView(piece);
     ASSERT_NE(nullptr, view);
     EXPECT_EQ(view, board->getGameObjectView(piece));
@@ -66,7 +66,7 @@ TEST_F(MeadowViewTest, ClonesCopyTheLayoutValuesButNotTheBindingAndOwnTheirPanel
     EXPECT_FLOAT_EQ(0.5f + std::sqrt(0.5f), proto->getPulseEnd()); // T + sqrt(P / k)
     EXPECT_FLOAT_EQ(0.5f, proto->getNewLevelMaxDelay());
     proto->setTargetPosition(cVector2(7, 7));
-    proto->setModel(model->getObject(0, 0));
+    proto->setModel(grid()->getObject(0, 0));
 
     cMeadowObjectView copy(*proto);
     EXPECT_EQ(nullptr, copy.getObject());
@@ -116,8 +116,8 @@ TEST_F(MeadowViewTest, InvalidPiecesAreHiddenUnlessTheyAreBeingDestroyed) {
     build({"1_1"});
     for (auto& entry : board->getObjectViews())
         entry.second->show();
-    cMeadowObjectModel* gone = model->getObject(0, 0);
-    cMeadowObjectModel* dying = model->getObject(0, 1);
+    cMeadowObjectModel* gone = grid()->getObject(0, 0);
+    cMeadowObjectModel* dying = grid()->getObject(0, 1);
     gone->isValid() = false;
     dying->isValid() = false;
     dying->setDestroying();
@@ -130,7 +130,7 @@ TEST_F(MeadowViewTest, InvalidPiecesAreHiddenUnlessTheyAreBeingDestroyed) {
 
 TEST_F(MeadowViewTest, ABonusPieceShowsAtItsCellAndTakesInput) {
     build({"1_1"});
-    cMeadowObjectModel* piece = model->getObject(0, 1);
+    cMeadowObjectModel* piece = grid()->getObject(0, 1);
     board->showBonusObject(piece);
     cMeadowObjectView* view = board->getObjectViews().at(piece);
     EXPECT_EQ(field->getCellPosition(0, 1), view->getPosition());
@@ -243,14 +243,14 @@ TEST_F(MeadowViewTest, ABoardDeletedWithoutClosingTakesItsResultsViewAlong) {
 
 TEST_F(MeadowViewTest, TheMoneyTextFollowsTheResourcePointsOnlyWhenTheyChange) {
     build({"1_1"});
-    model->addResourcePoints(1, 40);
+    records()->addResourcePoints(1, 40);
     board->showFlyingNumber(cVector2(0, 1), 40);
     EXPECT_EQ(L"40", board->getMoneyText()->getText());
     board->getMoneyText()->setText(L"x");
     board->updateMoneyText(); // the same total: the label is not written again
     EXPECT_EQ(L"x", board->getMoneyText()->getText());
     // An amount below 1 shows no number and leaves the label alone.
-    model->addResourcePoints(1, 5);
+    records()->addResourcePoints(1, 5);
     board->showFlyingNumber(cVector2(0, 1), 0);
     EXPECT_EQ(L"x", board->getMoneyText()->getText());
     board->showFlyingNumber(cVector2(0, 0), 5);
@@ -267,15 +267,15 @@ TEST_F(MeadowViewTest, IdlePiecesAndVisibleCellsShakeWhileAFigureIsMatched) {
     const cVector2 home = field->getCellPosition(0, 0), cellHome = field->findCellView(0, 1)->getPosition();
     cMeadowObjectView* views[2];
     for (int column = 0; column < 2; ++column) {
-        views[column] = board->getGameObjectView(model->getObject(0, column));
+        views[column] = board->getGameObjectView(grid()->getObject(0, column));
         views[column]->setPosition(field->getCellPosition(0, column));
         views[column]->show();
         views[column]->attachInput();
     }
-    model->getObject(0, 1)->setMoving();
+    grid()->getObject(0, 1)->setMoving();
     board->shakeIdleObjects();
     EXPECT_FALSE(views[0]->isInputAttached());
-    EXPECT_EQ(cMeadowObjectModel::MOVING, model->getObject(0, 0)->getState());
+    EXPECT_EQ(cMeadowObjectModel::MOVING, grid()->getObject(0, 0)->getState());
     EXPECT_TRUE(views[1]->isInputAttached());
     ui.step(0.125f); // a quarter of the 0.5 s period: the full amplitude
     EXPECT_NEAR(home.x + 3, views[0]->getPosition().x, 1e-3f);
@@ -290,7 +290,7 @@ TEST_F(MeadowViewTest, IdlePiecesAndVisibleCellsShakeWhileAFigureIsMatched) {
     EXPECT_FALSE(views[0]->getPlayAnimation());
     ui.step(0.25f);
     EXPECT_EQ(home, views[0]->getPosition());
-    EXPECT_EQ(cMeadowObjectModel::IDLE, model->getObject(0, 0)->getState());
+    EXPECT_EQ(cMeadowObjectModel::IDLE, grid()->getObject(0, 0)->getState());
     EXPECT_TRUE(views[0]->isInputAttached());
     for (cMeadowObjectView* view : views)
         view->detachInput();
@@ -298,7 +298,7 @@ TEST_F(MeadowViewTest, IdlePiecesAndVisibleCellsShakeWhileAFigureIsMatched) {
 
 TEST_F(MeadowViewTest, ADuplicatedLevelTypeAndAPieceWithoutPrototypeAreRefused) {
     build({"1_1"});
-    model->getLevelTypes() = {1, 2, 1};
+    records()->getLevelTypes() = {1, 2, 1};
     cMeadowView twice(&states, model.get(), nullptr);
     twice.setFieldView(field.get());
     try {
@@ -307,8 +307,8 @@ TEST_F(MeadowViewTest, ADuplicatedLevelTypeAndAPieceWithoutPrototypeAreRefused) 
     } catch (const std::string& error) {
         EXPECT_EQ("cMeadowView::createGameObjectsPrototypes(): duplicated type in level objects: 1", error);
     }
-    model->getLevelTypes() = {1, 2, 3, 4};
-    model->getObject(0, 1)->setType(9);
+    records()->getLevelTypes() = {1, 2, 3, 4};
+    grid()->getObject(0, 1)->setType(9);
     cMeadowView stranger(&states, model.get(), nullptr);
     stranger.setFieldView(field.get());
     stranger.createGameObjectsPrototypes();

@@ -33,7 +33,6 @@
 #include "tests/level/BoardRig.h"
 #include "tests/level/ShippedBoard.h"
 #include "tests/level/TestStates.h"
-#include "tests/model/ShippedModel.h"
 #include "tests/support/LayoutBoxes.h"
 
 #include <gtest/gtest.h>
@@ -136,7 +135,7 @@ protected:
     }
     cArrowHelpTip* arrowTip() const { return dynamic_cast<cArrowHelpTip*>(tutorial->getCurrentTip()); }
     cMeadowObjectView* view(int row, int column) const {
-        return board->getGameObjectView(model->getObject(row, column));
+        return board->getGameObjectView(grid()->getObject(row, column));
     }
 
     MapOwner owner;
@@ -151,7 +150,7 @@ TEST_F(MeadowViewTutorialTest, ANewPlayerSeesTheFirstTipsOfLevelOne) {
     ASSERT_TRUE(untilTipOrUnlocked());
     // Level 1's first wood cell, once the pieces are in.
     ASSERT_EQ(12, tutorial->getCurrentTipId());
-    EXPECT_EQ(2, model->getCell(1, 0)->getType());
+    EXPECT_EQ(2, grid()->getCell(1, 0)->getType());
     EXPECT_EQ(board->getFieldView()->getCellPosition(1, 0), arrowTip()->getPointedPoint());
     EXPECT_TRUE(board->getFieldView()->getMotions().getNewLevelFalls().empty());
     EXPECT_TRUE(tutorial->getFader()->isVisible());
@@ -161,7 +160,7 @@ TEST_F(MeadowViewTutorialTest, ANewPlayerSeesTheFirstTipsOfLevelOne) {
     EXPECT_TRUE(board->getFieldView()->isInputLocked());
     ui.click(view(3, 3)->getPosition().x, view(3, 3)->getPosition().y);
     ui.steps(2);
-    EXPECT_EQ(nullptr, model->getSelected());
+    EXPECT_EQ(nullptr, grid()->getSelected());
     pressOk();
     EXPECT_TRUE(gBoolProps["tut12"]);
     EXPECT_FALSE(tutorial->hasCurrentTip());
@@ -276,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(Features, MeadowViewArrivalTipTest, ::testing::ValuesIn
                          });
 
 TEST_F(MeadowViewTutorialTest, ABoardWithoutBonusPanelHasNoBonusToPointAtAndOpens) {
-    model->getBonus(11)->available = 1;
+    records()->getBonus(11)->available = 1;
     startTutorialShowingOnly(5);
     openLevel(true);
     ASSERT_EQ(nullptr, board->getBonusPanel());
@@ -287,8 +286,8 @@ TEST_F(MeadowViewTutorialTest, ABoardWithoutBonusPanelHasNoBonusToPointAtAndOpen
 }
 
 TEST_F(MeadowViewTutorialTest, TheArrivalTipsFollowOneAnotherBeforeTheBoardOpens) {
-    model->getCell(0, 2)->setType(3);
-    model->getBonus(11)->available = 1;
+    grid()->getCell(0, 2)->setType(3);
+    records()->getBonus(11)->available = 1;
     startTutorial();
     openLevel();
     std::vector<int> seen;
@@ -302,7 +301,7 @@ TEST_F(MeadowViewTutorialTest, TheArrivalTipsFollowOneAnotherBeforeTheBoardOpens
 }
 
 TEST_F(MeadowViewTutorialTest, TheChargedChickenShowsItsTipWhileTheBoardIsOpen) {
-    model->getBonus(11)->available = 1;
+    records()->getBonus(11)->available = 1;
     startTutorial({5, 12});
     openLevel();
     ASSERT_TRUE(untilTipOrUnlocked());
@@ -312,7 +311,7 @@ TEST_F(MeadowViewTutorialTest, TheChargedChickenShowsItsTipWhileTheBoardIsOpen) 
     // Not charged: the button is off and nothing points at it.
     board->refresh();
     EXPECT_FALSE(tutorial->hasCurrentTip());
-    cGameResource* record = model->getBonus(11);
+    cGameResource* record = records()->getBonus(11);
     record->points = record->price;
     // A locked board has its buttons off too.
     board->setInputLocked(true);
@@ -331,7 +330,7 @@ TEST_F(MeadowViewTutorialTest, TheChargedChickenShowsItsTipWhileTheBoardIsOpen) 
 }
 
 TEST_F(MeadowViewTutorialTest, ATipAskedWhileTheNoMovesPanelShowsComesOnlyOnceThePanelHasGone) {
-    model->getBonus(11)->available = 1;
+    records()->getBonus(11)->available = 1;
     startTutorial({5, 12, 13});
     openLevel();
     ASSERT_TRUE(untilTipOrUnlocked());
@@ -344,11 +343,11 @@ TEST_F(MeadowViewTutorialTest, ATipAskedWhileTheNoMovesPanelShowsComesOnlyOnceTh
     for (const wchar_t* key : {L"move_down_time", L"wait_time", L"move_down_time2"})
         shows += std::stof(layout->getAttribute(key));
 
-    model->m_noMovesSignal();
+    grid()->m_noMovesSignal();
     ASSERT_TRUE(tutorial->areTipsHeld());
     ui.step();
     // The chicken charges while the panel drops: its tip is asked for at once.
-    cGameResource* record = model->getBonus(11);
+    cGameResource* record = records()->getBonus(11);
     record->points = record->price;
     board->setInputLocked(false);
     board->refresh();
@@ -445,7 +444,7 @@ TEST_F(MeadowViewTutorialTest, TheFirstTipOfEachKindOfLevelSaysHowThatLevelIsWon
     std::vector<int> seen;
     // As a new level does, leaving no vehicle of the last one.
     auto load = [&](int level) {
-        model->getVehiclesFeature()->clear();
+        records()->getVehiclesFeature()->clear();
         model->loadLevel(level);
     };
     auto askedOn = [&](int level) {
@@ -457,9 +456,9 @@ TEST_F(MeadowViewTutorialTest, TheFirstTipOfEachKindOfLevelSaysHowThatLevelIsWon
             if (board->getFieldView()->getTipPosition(index).x != -1)
                 asked.push_back(CELL_TIPS[index]);
         for (int type : {cMeadowObjectModel::VEHICLE_OBJECT_TYPE, cMeadowObjectModel::GOLD_PRIZE_OBJECT_TYPE})
-            for (int row = 0; row < model->getRows(); ++row)
-                for (int column = 0; column < model->getColumns(); ++column)
-                    if (cMeadowObjectModel* piece = model->getObject(row, column))
+            for (int row = 0; row < grid()->getRows(); ++row)
+                for (int column = 0; column < grid()->getColumns(); ++column)
+                    if (cMeadowObjectModel* piece = grid()->getObject(row, column))
                         if (piece->getType() == type && piece->getState() != cMeadowObjectModel::HIDDEN_STATE &&
                             std::find(asked.begin(), asked.end(),
                                       type == cMeadowObjectModel::VEHICLE_OBJECT_TYPE ? 19 : 18) == asked.end())
@@ -471,7 +470,7 @@ TEST_F(MeadowViewTutorialTest, TheFirstTipOfEachKindOfLevelSaysHowThatLevelIsWon
     };
     bool done[std::size(LEVEL_KINDS)] = {};
     size_t kinds = 0;
-    for (int level = 0; level < model->getLevelCount() && kinds < std::size(LEVEL_KINDS); ++level) {
+    for (int level = 0; level < records()->getLevelCount() && kinds < std::size(LEVEL_KINDS); ++level) {
         const std::vector<int> asked = askedOn(level);
         load(level);
         std::vector<size_t> firstHere;

@@ -130,62 +130,7 @@ protected:
 
     // The board of the rows of piece types given (row 0 first; '.' a hole, '#' a cell without
     // a piece), the controller over it, every piece at its cell, shown and taking clicks.
-    void play(const std::vector<std::string>& types, unsigned seed = 11) {
-        if (!ui.started()) {
-            // Each crush effect lies at a depth of its own (20 + index): tests tell them apart by it.
-            std::string meadowView = meadowViewXml(motionProto());
-            const size_t end = meadowView.find("</MatchEffects>");
-            size_t at = meadowView.find("<MatchEffects>");
-            for (int index = 0; (at = meadowView.find("deep=\"11\"", at)) < end; ++index)
-                meadowView.replace(at, 9, "deep=\"" + std::to_string(20 + index) + "\"");
-            writeFiles(meadowView);
-        }
-        GameServices::setGameSounds(&sounds);
-        sounds.log.clear();
-        std::vector<std::string> rows;
-        for (const std::string& line : types) {
-            std::string row;
-            for (char c : line)
-                row += std::string(row.empty() ? "" : "_") + (c == '.' ? "0" : "1");
-            rows.push_back(row);
-        }
-        Engine::randomSeed(seed);
-        std::string description = modelXml();
-        // Runs of four to nine pay as well.
-        std::string rules;
-        for (int amount = 3; amount <= 9; ++amount)
-            rules += "<Rule amount=\"" + std::to_string(amount) + "\" money=\"" + std::to_string(amount * 10) +
-                     "\" bonus_points=\"1\"/>";
-        for (size_t at = description.find("<Rule amount=\"3\""); at != std::string::npos;
-             at = description.find("<Rule amount=\"3\"", at + rules.size())) {
-            const size_t end = description.find("/>", at) + 2;
-            description.replace(at, end - at, rules);
-        }
-        description.insert(
-            description.find("</GameObjects>"),
-            "<O type=\"202\" category=\"11\"/><O type=\"203\" category=\"11\"/>"
-            "<O type=\"204\" category=\"11\"/><O type=\"101\" category=\"10\" color_group=\"-1\">"
-            "<Rule amount=\"1\" money=\"40\" bonus_points=\"0\"/></O><O type=\"102\" "
-            "category=\"10\" color_group=\"-1\"><Rule amount=\"1\" money=\"50\" bonus_points=\"0\"/></O>");
-        // A bought bonus to aim.
-        description.insert(description.find("</GameResources>"), "<R id=\"chicken\" type=\"11\" price=\"40\"/>");
-        loadModel(description, rows);
-        for (int row = 0; row < model->getRows(); ++row)
-            for (int column = 0; column < model->getColumns(); ++column) {
-                const char c = types[size_t(row)][size_t(column)];
-                if (c >= '1' && c <= '9')
-                    model->createObjectAt(row, column)->setType(c - '0');
-            }
-        model->resetObjectStates();
-        // A level with nothing left to clear would end at the controller's first check.
-        model->getGoldPrizesLeft() = 1;
-        buildBoard(true);
-        placePieces(true);
-        link = std::make_unique<BoardLink>(*board);
-        controller->setLevelView(link.get());
-        controller->setInputLocked(false);
-        Engine::randomSeed(seed);
-    }
+    void play(const std::vector<std::string>& types, unsigned seed = 11);
 
     // One frame of the board screen.
     void frame() {
@@ -195,20 +140,13 @@ protected:
     }
     // Frames until the field is at rest and the controller has nothing left to start (at most
     // the limit); answers the frames run.
-    int settle(int limit = 400) {
-        for (int frames = 1; frames <= limit; ++frames) {
-            frame();
-            if (!field->isBusy() && !model->hasBusyObject() && !model->hasMatches() && isFull())
-                return frames;
-        }
-        return -1;
-    }
+    int settle(int limit = 400);
 
     // Every enabled cell holds a piece.
     bool isFull() {
-        for (int row = 0; row < model->getRows(); ++row)
-            for (int column = 0; column < model->getColumns(); ++column)
-                if (model->getCell(row, column)->isEnabled() && !model->getObject(row, column))
+        for (int row = 0; row < grid()->getRows(); ++row)
+            for (int column = 0; column < grid()->getColumns(); ++column)
+                if (grid()->getCell(row, column)->isEnabled() && !grid()->getObject(row, column))
                     return false;
         return true;
     }
@@ -220,7 +158,7 @@ protected:
                 indices.push_back(int(static_cast<Engine::cSprite*>(child)->getDepth()) - 20);
         return indices;
     }
-    cMeadowObjectModel* piece(int row, int column) { return model->getObject(row, column); }
+    cMeadowObjectModel* piece(int row, int column) { return grid()->getObject(row, column); }
     cMeadowObjectView* view(int row, int column) { return board->getGameObjectView(piece(row, column)); }
     Engine::cVector2 at(int row, int column) { return field->getCellPosition(row, column); }
     void click(int row, int column) {
@@ -232,9 +170,9 @@ protected:
     // The types of the board as rows (row 0 first); '.' an empty place.
     std::vector<std::string> types() {
         std::vector<std::string> rows;
-        for (int row = 0; row < model->getRows(); ++row) {
+        for (int row = 0; row < grid()->getRows(); ++row) {
             std::string line;
-            for (int column = 0; column < model->getColumns(); ++column) {
+            for (int column = 0; column < grid()->getColumns(); ++column) {
                 cMeadowObjectModel* p = piece(row, column);
                 line += p ? char('0' + p->getType() % 10) : '.';
             }

@@ -2,9 +2,9 @@
 // a vehicle drives it in, and every bonus effect, the wave, the lightning and the cell parts load
 // their shipped elements with the shipped pictures.
 
+#include "game/model/MeadowModel.h"
 #include "tests/level/BonusFixture.h"
 #include "tests/level/ShippedBoard.h"
-#include "tests/model/ShippedModel.h"
 
 #include "engine/core/Random.h"
 #include "engine/core/XmlNode.h"
@@ -59,12 +59,12 @@ protected:
         TestLevel::writeShippedBoard(ui);
         ui.start();
         loadShippedLooks();
-        model = TestShipped::makeModel();
+        model.makeShipped();
         // After the model, which seeds the generator with the time as the game does.
         randomSeed(5);
         // The first shipped level with a vehicle whose views start enabled.
         model->loadLevel(LEVEL);
-        model->resetObjectStates();
+        grid()->resetObjectStates();
         buildBoard(true);
     }
     void TearDown() override {
@@ -86,7 +86,7 @@ protected:
 } // namespace
 
 TEST_F(ShippedVehiclesTest, AShippedLevelsVehicleDrivesInAndOpensItsDoors) {
-    ASSERT_TRUE(model->getVehiclesFeature()->hasVehicles());
+    ASSERT_TRUE(records()->getVehiclesFeature()->hasVehicles());
     panel = std::make_unique<cVehiclePanel>(board.get(), model.get());
     ASSERT_FALSE(panel->getViews().empty());
     cVehicleView* view = panel->getViews().front();
@@ -97,7 +97,7 @@ TEST_F(ShippedVehiclesTest, AShippedLevelsVehicleDrivesInAndOpensItsDoors) {
     EXPECT_NE(nullptr, view->getSlots().front()->getDriver());
     EXPECT_NE(nullptr, view->getSlots().back()->getDoors()->getPicture());
     EXPECT_NE(nullptr, view->getSlots().front()->getPicture());
-    ASSERT_TRUE(model->getVehiclesFeature()->launchNextVehicle());
+    ASSERT_TRUE(records()->getVehiclesFeature()->launchNextVehicle());
     for (int frame = 0; frame < 200 && vehicle->getState() != cVehicleModel::TAKING_PIECES; ++frame) {
         panel->update();
         ui.step(0.0625f);
@@ -162,18 +162,18 @@ TEST_F(ShippedVehiclesTest, EveryShippedVehicleStandsOnTheScreenBesideItsBoard) 
     panel.reset();
     closeBoard();
     int levels = 0;
-    for (int level = 0; level < model->getLevelCount(); ++level) {
+    for (int level = 0; level < records()->getLevelCount(); ++level) {
         model->clearLevel();
         model->loadLevel(level);
-        if (!model->getVehiclesFeature()->hasVehicles())
+        if (!records()->getVehiclesFeature()->hasVehicles())
             continue;
         SCOPED_TRACE(level);
         ++levels;
-        model->resetObjectStates();
+        grid()->resetObjectStates();
         buildBoard(true);
         float right = -1e9f;
-        for (int row = 0; row < model->getRows(); ++row)
-            for (int column = 0; column < model->getColumns(); ++column)
+        for (int row = 0; row < grid()->getRows(); ++row)
+            for (int column = 0; column < grid()->getColumns(); ++column)
                 if (const cMeadowCellView* cell = field->findCellView(row, column)) {
                     const cVector2 at = cell->getPosition(), half = cell->getSize() * 0.5f;
                     right = std::max(right, at.x + std::abs(half.x));
@@ -181,7 +181,7 @@ TEST_F(ShippedVehiclesTest, EveryShippedVehicleStandsOnTheScreenBesideItsBoard) 
         auto levelPanel = std::make_unique<cVehiclePanel>(board.get(), model.get());
         ASSERT_FALSE(levelPanel->getViews().empty());
         cVehicleView* view = levelPanel->getViews().front();
-        ASSERT_TRUE(model->getVehiclesFeature()->launchNextVehicle());
+        ASSERT_TRUE(records()->getVehiclesFeature()->launchNextVehicle());
         for (int frame = 0; frame < 200 && view->getVehicle()->getState() != cVehicleModel::TAKING_PIECES; ++frame) {
             levelPanel->update();
             ui.step(0.0625f);
@@ -213,7 +213,7 @@ TEST_F(ShippedVehiclesTest, AVehicleDrivesBehindTheBoardAndAPieceDropsInBehindIt
     ASSERT_FALSE(panel->getViews().empty());
     cVehicleView* view = panel->getViews().front();
     cVehicleModel* vehicle = view->getVehicle();
-    ASSERT_TRUE(model->getVehiclesFeature()->launchNextVehicle());
+    ASSERT_TRUE(records()->getVehiclesFeature()->launchNextVehicle());
     for (int frame = 0; frame < 200 && vehicle->getState() != cVehicleModel::TAKING_PIECES; ++frame) {
         panel->update();
         ui.step(0.0625f);
@@ -247,7 +247,7 @@ TEST_F(ShippedVehiclesTest, AVehicleDrivesBehindTheBoardAndAPieceDropsInBehindIt
 
     cMeadowObjectView* piece = board->getObjectViews().begin()->second;
     piece->getObject()->setType(vehicle->getSlots().front().objectType);
-    ASSERT_EQ(vehicle, model->getVehiclesFeature()->sendObject(piece->getObject()));
+    ASSERT_EQ(vehicle, records()->getVehiclesFeature()->sendObject(piece->getObject()));
     view->addArrivingObject(piece);
     EXPECT_GT(piece->getDepth(), vehicleDepths.high) << "flies over the vehicle";
     for (int frame = 0; frame < 200 && view->getArrivingCount() > 0; ++frame)

@@ -27,7 +27,6 @@
 #include "tests/level/BoardRig.h"
 #include "tests/level/ShippedBoard.h"
 #include "tests/level/TestStates.h"
-#include "tests/model/ShippedModel.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +85,7 @@ protected:
         for (int frame = 0; frame < limit; ++frame) {
             ui.step();
             if (!controller->isInputLocked() && !board->getFieldView()->isInputLocked() && !board->isFieldBusy() &&
-                !controller->getBonusEffect() && !model->hasBusyObject())
+                !controller->getBonusEffect() && !grid()->hasBusyObject())
                 return true;
         }
         return false;
@@ -94,7 +93,7 @@ protected:
     // As untilQuiet, or until the level is won and its results show.
     bool untilQuietOrWon(int limit = 600) {
         for (int frame = 0; frame < limit; ++frame) {
-            if (!model->getVehiclesFeature()->hasVehicles() && board->getResultsView()->isVisible())
+            if (!records()->getVehiclesFeature()->hasVehicles() && board->getResultsView()->isVisible())
                 return true;
             if (untilQuiet(1))
                 return true;
@@ -110,7 +109,7 @@ protected:
         cVehicleView* view = panel->getViews().front();
         EXPECT_TRUE(untilQuiet());
         if (view->getVehicle()->getState() == cVehicleModel::WAITING)
-            model->getVehiclesFeature()->launchNextVehicle();
+            records()->getVehiclesFeature()->launchNextVehicle();
         for (int frame = 0; frame < 300 && view->getVehicle()->getState() != cVehicleModel::TAKING_PIECES; ++frame)
             ui.step();
         EXPECT_EQ(int(cVehicleModel::TAKING_PIECES), view->getVehicle()->getState());
@@ -129,11 +128,11 @@ protected:
     }
     // A resting piece on a plain cell in the middle of the board; one of the type anywhere on it.
     cMeadowCellView* middleCell(int type = -1) {
-        for (int row = type < 0 ? model->getRows() / 2 : 0; row < model->getRows(); ++row)
-            for (int column = 1; column < model->getColumns() - 1; ++column) {
-                cMeadowObjectModel* piece = model->getObject(row, column);
+        for (int row = type < 0 ? grid()->getRows() / 2 : 0; row < grid()->getRows(); ++row)
+            for (int column = 1; column < grid()->getColumns() - 1; ++column) {
+                cMeadowObjectModel* piece = grid()->getObject(row, column);
                 if (piece && (type < 0 || piece->getType() == type) && !piece->isBusy() && !piece->getPrizeFlag() &&
-                    !model->isCellBlocked(row, column) && model->getCell(row, column)->getLocks() == 0)
+                    !grid()->isCellBlocked(row, column) && grid()->getCell(row, column)->getLocks() == 0)
                     return board->getFieldView()->findCellView(row, column);
             }
         return nullptr;
@@ -175,7 +174,7 @@ TEST_F(VehicleBonusPlayTest, ACatThatFillsTheTruckWinsTheLevelAndItsResultsShow)
     ASSERT_NE(nullptr, view);
     ASSERT_TRUE(untilQuiet());
     // Given a board with nothing left to clear and a truck that wants one more piece of a kind.
-    for (cCellModel* cell : model->getComplexCells())
+    for (cCellModel* cell : grid()->getComplexCells())
         cell->setType(1);
     board->refresh();
     cVehicleSlotRecord& slot = view->getVehicle()->getSlotByIndex(0);
@@ -188,8 +187,8 @@ TEST_F(VehicleBonusPlayTest, ACatThatFillsTheTruckWinsTheLevelAndItsResultsShow)
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(1, sounds.count("cat_effect"));
     ASSERT_TRUE(untilQuietOrWon());
-    EXPECT_FALSE(model->getVehiclesFeature()->hasVehicles());
-    EXPECT_EQ(1u, model->getVehiclesFeature()->getProcessedVehicles().size());
+    EXPECT_FALSE(records()->getVehiclesFeature()->hasVehicles());
+    EXPECT_EQ(1u, records()->getVehiclesFeature()->getProcessedVehicles().size());
     EXPECT_TRUE(board->getResultsView()->isVisible());
     EXPECT_TRUE(controller->isInputLocked());
 }

@@ -84,7 +84,7 @@ protected:
 
     // A vehicle that wants, per slot, the amount of pieces of type 1, 2, 3 in turn.
     cVehicleModel* addVehicle(const std::vector<int>& amounts, int money = 30) {
-        cVehicleModel* vehicle = model->getVehiclesFeature()->addVehicle();
+        cVehicleModel* vehicle = records()->getVehiclesFeature()->addVehicle();
         for (size_t i = 0; i < amounts.size(); ++i)
             vehicle->addSlot(int(i) + 1, amounts[i], int(i) + 1);
         vehicle->setMoney(money);

@@ -9,14 +9,6 @@
 
 namespace TestShipped {
 
-inline std::string modelPath(const std::string& name) {
-    return std::string(MEADOW_DATA_DIR) + "/Meadow/Model/" + name;
-}
-
-inline std::unique_ptr<Engine::cXmlDocument> loadShipped(const std::string& name) {
-    return TestModel::parseXml(TestSupport::readFileBytes(modelPath(name)));
-}
-
 // The game's model: the shipped description with the shipped levels, or with levels given.
 inline std::unique_ptr<cMeadowModel> makeModel() {
     auto model = loadShipped("GameModel.xml");

@@ -1,8 +1,9 @@
 #pragma once
 
-// The model fixtures under tests/data/model and XML text given by a test, parsed without the
-// file system or the resource manager, and the texts of thrown exceptions. Apart from the model
-// so that tests of the model's parts need not see the whole board model.
+// The model fixtures under tests/data/model, the model files the game ships and XML text given by a
+// test, parsed without the file system or the resource manager, and the texts of thrown
+// exceptions. Apart from the model so that tests of the model's parts need not see the whole board
+// model.
 
 #include "engine/core/XmlDocument.h"
 #include "tests/support/TempFolder.h"
@@ -67,3 +68,18 @@ template <class F> std::string thrownPlainText(F&& call) {
 }
 
 } // namespace TestModel
+
+#ifdef MEADOW_DATA_DIR
+namespace TestShipped {
+
+// The shipped model files, read where they live in the source tree.
+inline std::string modelPath(const std::string& name) {
+    return std::string(MEADOW_DATA_DIR) + "/Meadow/Model/" + name;
+}
+
+inline std::unique_ptr<Engine::cXmlDocument> loadShipped(const std::string& name) {
+    return TestModel::parseXml(TestSupport::readFileBytes(modelPath(name)));
+}
+
+} // namespace TestShipped
+#endif

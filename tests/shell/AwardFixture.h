@@ -6,12 +6,11 @@
 #include "engine/core/ProfileManager.h"
 #include "game/model/GameServices.h"
 #include "game/model/MeadowController.h"
-#include "game/model/MeadowModel.h"
 #include "game/shell/AwardManager.h"
 #include "game/shell/AwardTipDlg.h"
 #include "game/shell/GameSounds.h"
 #include "tests/gui/LabelFixture.h"
-#include "tests/model/ModelFixture.h"
+#include "tests/model/ModelHold.h"
 #include "tests/model/fakes/FakeMainMenu.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UiHarness.h"
@@ -98,7 +97,7 @@ protected:
         ui.start();
         sounds = std::make_unique<cGameSounds>();
         ui.sounds().clear();
-        model = TestModel::makeModel(modelXml());
+        model.make(modelXml());
         cAwardManager::registerFactory();
         GameServices::setMainMenu(&menu);
         controller = std::make_unique<cMeadowController>(model.get(), nullptr, false);
@@ -117,7 +116,7 @@ protected:
     TestSupport::UiHarness ui;
     TestFakes::FakeMainMenu menu;
     std::unique_ptr<cGameSounds> sounds;
-    std::unique_ptr<cMeadowModel> model;
+    TestModel::ModelHold model;
     std::unique_ptr<cMeadowController> controller;
     cAwardManager* awards = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "engine/platform/KeyCodes.h"
 #include "game/model/GameResource.h"
 #include "game/model/LevelAchievements.h"
+#include "game/model/ModelRecords.h"
 #include "game/shell/ActionQueue.h"
 #include "game/shell/Award.h"
 #include "game/shell/AwardInfoPanel.h"
@@ -20,7 +21,7 @@ namespace {
 struct RuleCase {
     int type;
     // Sets the counter the award reads; the check runs after it.
-    std::function<void(cMeadowController&, cMeadowModel&, TestFakes::FakeMainMenu&, float)> set;
+    std::function<void(cMeadowController&, cModelRecords&, TestFakes::FakeMainMenu&, float)> set;
     std::function<void(cAwardManager&, float)> check;
     float below;
     float at;
@@ -30,7 +31,7 @@ struct RuleCase {
 
 TEST_F(AwardTest, EachRuleGivesItsAwardAtItsThresholdAndNotBelow) {
     using C = cMeadowController;
-    using M = cMeadowModel;
+    using M = cModelRecords;
     using F = TestFakes::FakeMainMenu;
     using A = cAwardManager;
     auto money = [](C&, M& m, F&, float v) {
@@ -66,10 +67,10 @@ TEST_F(AwardTest, EachRuleGivesItsAwardAtItsThresholdAndNotBelow) {
         {20, [](C&, M&, F&, float) {}, [](A& a, float v) { a.checkAwardXinRow(int(v)); }, 4, 5},
     };
     for (const RuleCase& row : table) {
-        row.set(*controller, *model, menu, row.below);
+        row.set(*controller, *model.records(), menu, row.below);
         row.check(*awards, row.below);
         EXPECT_FALSE(awards->isGiven(row.type)) << row.type;
-        row.set(*controller, *model, menu, row.at);
+        row.set(*controller, *model.records(), menu, row.at);
         row.check(*awards, row.at);
         EXPECT_TRUE(awards->isGiven(row.type)) << row.type;
         EXPECT_TRUE(gBoolProps[gAwardTypeNames[row.type]]) << row.type;
@@ -86,15 +87,15 @@ TEST_F(AwardTest, FlagAwardsAndTheIdleTimeFollowTheirConditions) {
     awards->checkAwardMaxUpgrade(false);
     EXPECT_FALSE(awards->isGiven(3));
     EXPECT_FALSE(awards->isGiven(18));
-    model->setRandomLevel(true);
+    model.records()->setRandomLevel(true);
     awards->checkAwardAllLevels();
     awards->checkAwardMaxUpgrade(true);
     EXPECT_TRUE(awards->isGiven(3));
     EXPECT_TRUE(awards->isGiven(18));
 
     // No bonus on a level from level 3 on; a bonus used spoils it.
-    model->setRandomLevel(false);
-    model->setNextAvailableLevel(3);
+    model.records()->setRandomLevel(false);
+    model.records()->setNextAvailableLevel(3);
     controller->setBonusesUsed(1);
     awards->checkAwardNoBonusesOnLevel();
     EXPECT_FALSE(awards->isGiven(6));
@@ -115,7 +116,7 @@ TEST_F(AwardTest, AnimalsCareIsOnlyTestedAtAClickAfterTheQueueHasEmptied) {
     awards->giveAward(0);
     for (int click = 0; click < 5; ++click)
         controller->addAnimalsCareClick();
-    EXPECT_EQ(model->getAnimalsCare(), 5);
+    EXPECT_EQ(model.records()->getAnimalsCare(), 5);
     EXPECT_FALSE(awards->isGiven(12));
     ui.step();
     ui.run(2.5f);
@@ -126,7 +127,7 @@ TEST_F(AwardTest, AnimalsCareIsOnlyTestedAtAClickAfterTheQueueHasEmptied) {
 }
 
 TEST_F(AwardTest, AGivenAwardIsNeverGivenAgainAlsoForANewManager) {
-    model->addResourcePoints(1, 1000);
+    model.records()->addResourcePoints(1, 1000);
     awards->checkAward1xMoney();
     awards->checkAward1xMoney();
     EXPECT_EQ(awards->getQueue().size(), 1u);

@@ -8,7 +8,7 @@
 #include "engine/gui/Panel.h"
 #include "game/model/GameServices.h"
 #include "game/model/MeadowController.h"
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelRecords.h"
 #include "game/shell/ArrowHelpTip.h"
 #include "game/shell/AwardButton.h"
 #include "game/shell/AwardInfoPanel.h"
@@ -16,6 +16,7 @@
 #include "game/shell/AwardProgressPanel.h"
 #include "game/shell/AwardTipDlg.h"
 #include "game/shell/TutorialManager.h"
+#include "tests/model/ModelHold.h"
 #include "tests/shell/AwardFixture.h"
 #include "tests/shell/ShippedShell.h"
 #include "tests/support/PixelTest.h"
@@ -75,7 +76,7 @@ protected:
         backdrop->setPosition(cVector2(WIDTH / 2, HEIGHT / 2));
         backdrop->setSize(cVector2(WIDTH, HEIGHT));
         backdrop->show();
-        model = TestModel::makeModel(TestAwards::modelXml());
+        model.make(TestAwards::modelXml());
         cAwardManager::registerFactory();
         GameServices::setMainMenu(&menu);
         controller = std::make_unique<cMeadowController>(model.get(), nullptr, false);
@@ -128,7 +129,7 @@ protected:
     TestSupport::UiHarness ui;
     TestFakes::FakeMainMenu menu;
     std::unique_ptr<cPanel> backdrop;
-    std::unique_ptr<cMeadowModel> model;
+    TestModel::ModelHold model;
     std::unique_ptr<cMeadowController> controller;
     std::unique_ptr<cTutorialManager> tutorial;
     std::vector<uint32_t> pixels;
@@ -163,7 +164,7 @@ TEST_F(AwardPixelTest, TheDialogShowsGivenAwardsBrightOthersDarkAndAProgressPane
     for (const char* name : {"Award1xMoney", "AwardNLevels", "AwardNMatches", "AwardChickenBonus", "AwardAnimalsCare",
                              "AwardCatBonus", "AwardXinRow", "AwardFiveMinutes"})
         gBoolProps[name] = true;
-    model->addResourcePoints(1, 12480);
+    model.records()->addResourcePoints(1, 12480);
     auto* dialog = new cAwardTipDlg(nullptr);
     dialog->fadeIn();
     ui.run(0.5f);

@@ -9,9 +9,11 @@
 #include "game/model/GameServices.h"
 #include "game/model/MeadowController.h"
 #include "game/model/MeadowModel.h"
+#include "game/model/ModelRecords.h"
 #include "game/shell/AwardButton.h"
 #include "game/shell/AwardProgressPanel.h"
 #include "game/shell/SubstrateProgressBar.h"
+#include "tests/model/ModelHold.h"
 #include "tests/model/fakes/FakeMainMenu.h"
 #include "tests/shell/AwardFixture.h"
 #include "tests/shell/ShippedShell.h"
@@ -41,7 +43,7 @@ protected:
         returns() = 0;
         TestShell::installTutorialAndAwards(ui);
         ui.start();
-        model = TestModel::makeModel(TestAwards::modelXml());
+        model.make(TestAwards::modelXml());
         cAwardManager::registerFactory();
         GameServices::setMainMenu(&menu);
         controller = std::make_unique<cMeadowController>(model.get(), nullptr, false);
@@ -69,7 +71,7 @@ protected:
 
     TestSupport::UiHarness ui;
     TestFakes::FakeMainMenu menu;
-    std::unique_ptr<cMeadowModel> model;
+    TestModel::ModelHold model;
     std::unique_ptr<cMeadowController> controller;
 };
 
@@ -115,7 +117,7 @@ TEST_F(AwardTipDlgTest, AGivenAwardPlaysTheEffectUnderTheCursorWithoutProgress) 
 }
 
 TEST_F(AwardTipDlgTest, ProgressShowsCountsCutAndTimesWithHours) {
-    model->setMatchedObjects(123);
+    model.records()->setMatchedObjects(123);
     menu.m_runTime = 75.9f;
     menu.m_playTime = 4500;
     cAwardTipDlg* dialog = open();

@@ -12,7 +12,6 @@
 #include "engine/platform/KeyCodes.h"
 #include "game/model/GameServices.h"
 #include "game/model/MeadowController.h"
-#include "game/model/MeadowModel.h"
 #include "game/shell/AwardButton.h"
 #include "game/shell/AwardTipDlg.h"
 #include "game/shell/ExitDialog.h"
@@ -20,6 +19,7 @@
 #include "game/shell/LoadingScreen.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/TutorialManager.h"
+#include "tests/model/ModelHold.h"
 #include "tests/shell/AwardFixture.h"
 #include "tests/shell/FrontEndFixture.h"
 
@@ -247,7 +247,8 @@ TEST_F(AwardsAndTutorialStartTest, TheControllersAwardManagerIsTheGames) {
     registerAwardsAndTutorial();
     new cProfileManager(L"Anna");
     gBoolProps["AwardNMatches"] = true;
-    std::unique_ptr<cMeadowModel> model = TestModel::makeModel(TestAwards::modelXml());
+    TestModel::ModelHold model;
+    model.make(TestAwards::modelXml());
     auto controller = std::make_unique<cMeadowController>(model.get(), nullptr, false);
     auto* awards = dynamic_cast<cAwardManager*>(controller->getAwardManager());
     ASSERT_NE(awards, nullptr);

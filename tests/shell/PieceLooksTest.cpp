@@ -2,8 +2,8 @@
 // and a type the table lacks is refused with its id named.
 
 #include "game/shell/PieceLooks.h"
-#include "game/model/MeadowModel.h"
-#include "tests/model/ShippedModel.h"
+#include "game/model/ModelRecords.h"
+#include "tests/model/ModelHold.h"
 #include "tests/support/ShippedAtlases.h"
 #include "tests/support/UiHarness.h"
 
@@ -22,11 +22,12 @@ TEST(PieceLooksTest, EveryPieceTypeOfTheShippedModelHasALookWithAPicture) {
     for (const std::string& name : names)
         ui.writeFile(name, TestSupport::readFileBytes(std::string(MEADOW_DATA_DIR) + "/" + name));
     ui.start();
-    std::unique_ptr<cMeadowModel> model = TestShipped::makeModel();
+    TestModel::ModelHold model;
+    model.makeShipped();
     IXmlNode* root = ui.layout("Meadow/View/GameObjects.xml");
     int types = 0;
     for (int category = 0; category < 32; ++category)
-        for (int type : model->getTypesOfCategory(category)) {
+        for (int type : model.records()->getTypesOfCategory(category)) {
             SCOPED_TRACE(type);
             ++types;
             EXPECT_NE(nullptr, getPieceVisualState(type, root).getPicture());

@@ -6,7 +6,6 @@
 #include "engine/gui/TextButton.h"
 #include "game/model/GameServices.h"
 #include "game/model/MeadowController.h"
-#include "game/model/MeadowModel.h"
 #include "game/model/MeadowObjectModel.h"
 #include "game/model/PieceView.h"
 #include "game/shell/ActionTip.h"
@@ -15,7 +14,8 @@
 #include "game/shell/CommonHelpTip.h"
 #include "game/shell/TutorialTips.h"
 #include "tests/gui/LabelFixture.h"
-#include "tests/model/ModelFixture.h"
+#include "tests/model/ModelHold.h"
+#include "tests/model/XmlFixture.h"
 #include "tests/shell/ShippedShell.h"
 #include "tests/support/LayoutBoxes.h"
 #include "tests/support/UiHarness.h"
@@ -300,7 +300,8 @@ TEST_F(TutorialTest, NothingShowsWhileDisabledOrOverTheAwardsDialog) {
     EXPECT_EQ(GameServices::getTutorialManager(), tutorial.get());
     tutorial->closeCurrentTip();
     // Nor while the board controller holds its input.
-    auto model = TestModel::makeModel(TestModel::minimalModelXml());
+    TestModel::ModelHold model;
+    model.make(TestModel::minimalModelXml());
     cMeadowController controller(model.get(), nullptr, false);
     controller.lockInput();
     EXPECT_FALSE(ask(4, cTutorialManager::TIP_ARROW, &target, cVector2(10, 10)));

@@ -15,8 +15,9 @@
 #include "game/model/GameServices.h"
 #include "game/model/GameSoundsLink.h"
 #include "game/model/MeadowController.h"
-#include "game/model/MeadowModel.h"
 #include "game/model/MeadowObjectModel.h"
+#include "game/model/ModelGrid.h"
+#include "game/model/ModelRecords.h"
 
 #include <cmath>
 
@@ -81,16 +82,16 @@ bool cBearBonusEffect::setTargetCell(float row, float column) {
     if (!cBonusEffect::setTargetCell(row, column))
         return false;
     m_targetCells.clear();
-    const cGameResource* bonus = m_model->getBonus(m_bonusType);
+    const cGameResource* bonus = m_records->getBonus(m_bonusType);
     const int size = bonus ? bonus->special : 0;
     const int half = int(float(size) * 0.5f);
-    m_targetCells = m_model->getComplexCellsInSquare(int(row) - half, int(column) - half, size);
+    m_targetCells = m_grid->getComplexCellsInSquare(int(row) - half, int(column) - half, size);
     return true;
 }
 
 bool cBearBonusEffect::canApply() {
     for (const cVector2& cell : m_targetCells) {
-        cMeadowObjectModel* piece = m_model->getObject(int(cell.x), int(cell.y));
+        cMeadowObjectModel* piece = m_grid->getObject(int(cell.x), int(cell.y));
         if (piece && piece->isValid() && piece->isBusy())
             return false;
     }
@@ -137,7 +138,7 @@ void cBearBonusEffect::arriveFalling() {
     setBearState("eating_bear");
     m_timer = m_bear->getAnimLength();
     for (const cVector2& cell : m_targetCells)
-        if (cMeadowObjectModel* piece = m_model->getObject(int(cell.x), int(cell.y)))
+        if (cMeadowObjectModel* piece = m_grid->getObject(int(cell.x), int(cell.y)))
             if (cMeadowObjectView* view = m_board->getGameObjectView(piece))
                 view->startDirectionalShake(90.0f, m_shakeDelay);
 }

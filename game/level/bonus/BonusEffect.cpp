@@ -11,8 +11,10 @@
 #include "game/level/bonus/CatBonusEffect.h"
 #include "game/level/bonus/ChickenBonusEffect.h"
 #include "game/level/bonus/InstantBonusEffect.h"
-#include "game/model/MeadowModel.h"
 #include "game/model/MeadowObjectModel.h"
+#include "game/model/ModelGrid.h"
+#include "game/model/ModelParts.h"
+#include "game/model/ModelRecords.h"
 
 using namespace Engine;
 
@@ -22,7 +24,8 @@ bool isTakeablePiece(cMeadowObjectModel* piece) {
 }
 
 cBonusEffect::cBonusEffect(cMeadowView* board, cMeadowModel* model, int bonusType)
-    : cWidget(board), m_board(board), m_model(model), m_bonusType(bonusType) {
+    : cWidget(board), m_board(board), m_model(model), m_grid(gridOf(model)), m_records(recordsOf(model)),
+      m_bonusType(bonusType) {
     show();
     enable();
 }
@@ -123,9 +126,9 @@ void cBonusEffect::showWorkIcon() {
 void cBonusEffect::captureTargets() {
     for (const cVector2& cell : m_targetCells) {
         const int row = int(cell.x), column = int(cell.y);
-        if (m_model->isCellBlocked(row, column))
+        if (m_grid->isCellBlocked(row, column))
             continue;
-        cMeadowObjectModel* piece = m_model->getObject(row, column);
+        cMeadowObjectModel* piece = m_grid->getObject(row, column);
         if (isTakeablePiece(piece))
             piece->setCaptured();
     }

@@ -14,6 +14,8 @@ namespace Engine {
 class cPanel;
 }
 class cMeadowModel;
+class cModelGrid;
+class cModelRecords;
 class cMeadowView;
 
 class cBonusEffect : public Engine::cWidget, public IBonusEffect {
@@ -59,6 +61,8 @@ public:
 protected:
     cMeadowView* m_board;
     cMeadowModel* m_model;
+    cModelGrid* m_grid;
+    cModelRecords* m_records;
     int m_bonusType;
     float m_targetRow = -1;
     float m_targetColumn = -1;

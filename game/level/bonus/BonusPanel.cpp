@@ -9,7 +9,8 @@
 #include "game/level/bonus/BonusView.h"
 #include "game/model/GameResource.h"
 #include "game/model/MeadowController.h"
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelParts.h"
+#include "game/model/ModelRecords.h"
 #include "game/shell/SubstrateProgressBar.h"
 #include "game/shell/TutorialManager.h"
 
@@ -21,7 +22,7 @@ const int CHICKEN_TIP = 16;
 } // namespace
 
 cBonusPanel::cBonusPanel(cMeadowView* board, cMeadowModel* model, IDevelopmentView* owner)
-    : cPanel(board), m_model(model), m_owner(owner) {
+    : cPanel(board), m_records(recordsOf(model)), m_owner(owner) {
     loadLayoutFile(*this, "Meadow/View/BonusPanel.xml");
     createButtons();
 }
@@ -46,14 +47,14 @@ void cBonusPanel::loadXML(const IXmlNode* node) {
 }
 
 void cBonusPanel::createButtons() {
-    const std::vector<cGameResource*> records = m_model->getAvailableBonuses();
+    const std::vector<cGameResource*> records = m_records->getAvailableBonuses();
     m_buttons.reserve(records.size());
     cVector2 position = m_firstIconPos;
     for (cGameResource* record : records) {
         auto* button = new cBonusView(this);
         m_buttons.push_back(button);
         button->setRecord(record);
-        button->setModel(m_model);
+        button->setRecords(m_records);
         if (auto* tip = dynamic_cast<cBonusTip*>(button->getTip()))
             tip->setBonusView(button);
         if (record->type == 11) {

@@ -13,6 +13,7 @@
 
 class cBonusView;
 class cMeadowModel;
+class cModelRecords;
 class cMeadowView;
 class IDevelopmentView;
 
@@ -32,12 +33,12 @@ public:
 
     const std::vector<cBonusView*>& getButtons() const { return m_buttons; }
     cBonusView* getChickenButton() const { return m_chickenButton; }
-    cMeadowModel* getModel() const { return m_model; }
+    cModelRecords* getRecords() const { return m_records; }
 
 private:
     void createButtons();
 
-    cMeadowModel* m_model;
+    cModelRecords* m_records;
     IDevelopmentView* m_owner;
     Engine::cVector2 m_firstIconPos;
     Engine::cVector2 m_iconsOffset;

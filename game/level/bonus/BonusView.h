@@ -13,7 +13,7 @@ class cPyroEffect;
 struct cGameResource;
 class cBonusPanel;
 class cFlashingPanel;
-class cMeadowModel;
+class cModelRecords;
 class cSubstrateProgressBar;
 
 class cBonusView : public Engine::cFrameButton, public cTipClient {
@@ -33,14 +33,14 @@ public:
 
     cGameResource* getRecord() const { return m_record; }
     void setRecord(cGameResource* record) { m_record = record; }
-    void setModel(cMeadowModel* model) { m_model = model; }
+    void setRecords(cModelRecords* records) { m_records = records; }
     cSubstrateProgressBar* getProgress() const { return m_progress; }
     cFlashingPanel* getReadyFlash() const { return m_readyFlash; }
     Engine::cPyroEffect* getActivationEffect() const { return m_activationEffect; }
 
 private:
     cGameResource* m_record = nullptr;
-    cMeadowModel* m_model = nullptr;
+    cModelRecords* m_records = nullptr;
     cSubstrateProgressBar* m_progress;
     cFlashingPanel* m_readyFlash = nullptr;
     Engine::cPyroEffect* m_activationEffect = nullptr;

@@ -11,8 +11,8 @@
 #include "game/model/GameServices.h"
 #include "game/model/GameSoundsLink.h"
 #include "game/model/MeadowController.h"
-#include "game/model/MeadowModel.h"
 #include "game/model/MeadowObjectModel.h"
+#include "game/model/ModelGrid.h"
 
 using namespace Engine;
 
@@ -46,10 +46,10 @@ void cCatBonusEffect::loadXML(const IXmlNode* node) {
 
 void cCatBonusEffect::collectTargets(float row, float column) {
     m_targetCells.clear();
-    cMeadowObjectModel* pointed = m_model->getObject(int(row), int(column));
+    cMeadowObjectModel* pointed = m_grid->getObject(int(row), int(column));
     if (!isTakeablePiece(pointed))
         return;
-    for (cMeadowObjectModel* piece : m_model->getObjectList(true))
+    for (cMeadowObjectModel* piece : m_grid->getObjectList(true))
         if (isTakeablePiece(piece) && piece->getType() == pointed->getType())
             m_targetCells.push_back(piece->getPosition());
 }
@@ -64,7 +64,7 @@ bool cCatBonusEffect::setTargetCell(float row, float column) {
 bool cCatBonusEffect::canApply() {
     if (int(m_targetRow) == -1 || int(m_targetColumn) == -1)
         return false;
-    return isTakeablePiece(m_model->getObject(int(m_targetRow), int(m_targetColumn)));
+    return isTakeablePiece(m_grid->getObject(int(m_targetRow), int(m_targetColumn)));
 }
 
 void cCatBonusEffect::apply() {
@@ -81,7 +81,7 @@ void cCatBonusEffect::onEffectFinished() {
     cMeadowFieldView* field = m_board ? m_board->getFieldView() : nullptr;
     for (const cVector2& cell : m_targetCells) {
         const int row = int(cell.x), column = int(cell.y);
-        if (m_model->getObject(row, column) && !m_model->isLockedCell(row, column)) {
+        if (m_grid->getObject(row, column) && !m_grid->isLockedCell(row, column)) {
             cRunningCat* cat = new cRunningCat(*m_catPrototype);
             cat->launch(field ? field->getCellPosition(row, column) : cVector2());
             cat->enable();

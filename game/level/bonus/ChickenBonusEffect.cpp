@@ -7,8 +7,8 @@
 #include "game/model/GameServices.h"
 #include "game/model/GameSoundsLink.h"
 #include "game/model/MeadowController.h"
-#include "game/model/MeadowModel.h"
 #include "game/model/MeadowObjectModel.h"
+#include "game/model/ModelGrid.h"
 
 using namespace Engine;
 
@@ -39,8 +39,8 @@ bool cChickenBonusEffect::canApply() {
     if (m_targetCells.size() != 1)
         return false;
     const int row = int(m_targetCells[0].x), column = int(m_targetCells[0].y);
-    cCellModel* cell = m_model->getCell(row, column);
-    return isTakeablePiece(m_model->getObject(row, column)) && cell && !cell->isFrozen();
+    cCellModel* cell = m_grid->getCell(row, column);
+    return isTakeablePiece(m_grid->getObject(row, column)) && cell && !cell->isFrozen();
 }
 
 void cChickenBonusEffect::apply() {

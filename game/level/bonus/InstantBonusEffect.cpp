@@ -13,7 +13,7 @@ cInstantBonusEffect::cInstantBonusEffect(cMeadowView* board, cMeadowModel* model
 }
 
 bool cInstantBonusEffect::canApply() {
-    for (cMeadowObjectModel* piece : m_model->getObjectList(true))
+    for (cMeadowObjectModel* piece : m_grid->getObjectList(true))
         if (piece->getState() != cMeadowObjectModel::HIDDEN_STATE && piece->isBusy())
             return false;
     return true;

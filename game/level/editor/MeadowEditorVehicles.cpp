@@ -14,6 +14,7 @@
 #include "game/model/LevelInfo.h"
 #include "game/model/MeadowController.h"
 #include "game/model/MeadowModel.h"
+#include "game/model/ModelGrid.h"
 #include "game/model/VehicleModel.h"
 #include "game/model/VehiclesFeature.h"
 #include "game/shell/LevelScreenLink.h"
@@ -45,7 +46,7 @@ int cMeadowEditorView::readNumber(const std::wstring& text) {
 }
 
 void cMeadowEditorView::createVehicleView() {
-    const auto& vehicles = getModel()->getVehiclesFeature()->getVehicles();
+    const auto& vehicles = getRecords()->getVehiclesFeature()->getVehicles();
     const float n = float(vehicles.size());
     cVector2 pos = m_lastVehiclePos + m_vehiclesDistance * (n - 1.0f);
     for (const auto& vehicle : vehicles) {
@@ -74,7 +75,7 @@ void cMeadowEditorView::clearVehicleViews() {
 }
 
 void cMeadowEditorView::updateVehicles() {
-    if (getModel()->getVehiclesFeature()->getVehicles().size() != m_vehicleViews.size()) {
+    if (getRecords()->getVehiclesFeature()->getVehicles().size() != m_vehicleViews.size()) {
         clearVehicleViews();
         createVehicleView();
     }
@@ -123,8 +124,7 @@ void cMeadowEditorView::decVehicles() {
 }
 
 bool cMeadowEditorView::checkVehicleCells(std::string& message) {
-    cMeadowModel* model = getModel();
-    if (model->countVehicleCells() == int32_t(model->getVehiclesFeature()->getVehicles().size()))
+    if (getGrid()->countVehicleCells() == int32_t(getRecords()->getVehiclesFeature()->getVehicles().size()))
         return true;
     message = VEHICLE_CELLS_MESSAGE;
     return false;
@@ -147,15 +147,15 @@ bool cMeadowEditorView::validateLevel() {
         return false;
     }
     cMeadowModel* model = getModel();
-    model->setLevelBonusesAmount(amount);
+    getRecords()->setLevelBonusesAmount(amount);
     for (cEditorVehicleView* view : m_vehicleViews)
-        view->getVehicle()->computeMoney(model->getVehicleMoneyParam());
+        view->getVehicle()->computeMoney(getRecords()->getVehicleMoneyParam());
     updateVehicles();
     // A level that breaks the board's rules is never written; the checker says what is wrong.
     std::vector<std::string> problems;
     try {
-        model->updateLevelInfo(model->getCurrentLevel());
-        if (const cLevelInfo* record = model->getCurrentLevelInfo())
+        model->updateLevelInfo(getRecords()->getCurrentLevel());
+        if (const cLevelInfo* record = getRecords()->getCurrentLevelInfo())
             problems = cLevelChecker::checkLayout(*record);
     } catch (const cStringA& text) {
         problems.push_back(text.c_str());
@@ -178,7 +178,7 @@ void cMeadowEditorView::save() {
 void cMeadowEditorView::playTest() {
     validateLevel();
     setInputLocked(true);
-    const int level = getModel()->getCurrentLevel();
+    const int level = getRecords()->getCurrentLevel();
     IEditorOwner* owner = m_editorOwner;
     close();
     if (owner) {

@@ -19,8 +19,9 @@
 #include "game/level/field/MeadowObjectView.h"
 #include "game/model/CellModel.h"
 #include "game/model/MeadowController.h"
-#include "game/model/MeadowModel.h"
 #include "game/model/MeadowObjectModel.h"
+#include "game/model/ModelGrid.h"
+#include "game/model/ModelRecords.h"
 #include "game/shell/LevelScreenLink.h"
 
 #include <algorithm>
@@ -317,10 +318,9 @@ void cMeadowEditorView::initLevel(bool) {
 }
 
 void cMeadowEditorView::createGameObjects() {
-    cMeadowModel* model = getModel();
-    for (int row = 0; row < model->getRows(); ++row)
-        for (int column = 0; column < model->getColumns(); ++column)
-            if (cMeadowObjectModel* piece = model->getObject(row, column))
+    for (int row = 0; row < getGrid()->getRows(); ++row)
+        for (int column = 0; column < getGrid()->getColumns(); ++column)
+            if (cMeadowObjectModel* piece = getGrid()->getObject(row, column))
                 getGameObjectView(piece);
 }
 
@@ -374,8 +374,7 @@ void cMeadowEditorView::lockCells(bool locked) {
 
 void cMeadowEditorView::refresh() {
     cMeadowFieldView* field = getFieldView();
-    cMeadowModel* model = getModel();
-    if (!field || !model)
+    if (!field || !getGrid())
         return;
     if (field->getRowCount() > 0)
         m_decRowsButton->enable();
@@ -391,23 +390,23 @@ void cMeadowEditorView::refresh() {
     for (auto& entry : m_editorObjectViews) {
         cMeadowObjectModel* piece = entry.first;
         const bool onBoard = piece->isValid() && piece->getRow() >= 0 && piece->getColumn() >= 0 &&
-                             piece->getRow() < model->getRows() && piece->getColumn() < model->getColumns() &&
-                             model->getObject(piece->getRow(), piece->getColumn()) == piece;
+                             piece->getRow() < getGrid()->getRows() && piece->getColumn() < getGrid()->getColumns() &&
+                             getGrid()->getObject(piece->getRow(), piece->getColumn()) == piece;
         if (!onBoard)
             entry.second->hide();
     }
     createGameObjects();
 
     enableAll(m_objectButtons);
-    const std::vector<int32_t>& bonusTypes = model->getLevelBonusTypes();
-    const std::vector<int32_t>& types = model->getLevelObjectTypes();
+    const std::vector<int32_t>& bonusTypes = getRecords()->getLevelBonusTypes();
+    const std::vector<int32_t>& types = getRecords()->getLevelObjectTypes();
     for (cTextButton* button : m_objectButtons) {
         const int value = button->getUserData();
         if (std::find(bonusTypes.begin(), bonusTypes.end(), value) != bonusTypes.end() ||
             std::find(types.begin(), types.end(), value) != types.end())
             button->disable();
     }
-    m_bonusesAmountEdit->setText(wstringFromInt(model->getConstantOne()));
+    m_bonusesAmountEdit->setText(wstringFromInt(getRecords()->getConstantOne()));
     createTriggerButtons();
 }
 
@@ -422,7 +421,7 @@ void cMeadowEditorView::clearTriggerButtons() {
 void cMeadowEditorView::createTriggerButtons() {
     clearTriggerButtons();
     cVector2 pos = m_firstTriggerButtonPos;
-    const std::vector<int32_t>& table = getModel()->getTriggerTable();
+    const std::vector<int32_t>& table = getGrid()->getTriggerTable();
     for (int number = 0; number < 256 && number < int(table.size()); ++number) {
         if (!table[size_t(number)])
             continue;
@@ -485,12 +484,11 @@ void cMeadowEditorView::onTriggerTool(cTextButton* button) {
 }
 
 void cMeadowEditorView::onObjectTool(cTextButton* button) {
-    cMeadowModel* model = getModel();
     const int value = button->getUserData();
-    if (model->isBonusObjectType(value))
-        model->addLevelBonusType(value);
+    if (getRecords()->isBonusObjectType(value))
+        getRecords()->addLevelBonusType(value);
     else
-        model->addLevelObjectType(value);
+        getRecords()->addLevelObjectType(value);
     refresh();
 }
 
@@ -502,28 +500,27 @@ void cMeadowEditorView::rebuildCells() {
 }
 
 void cMeadowEditorView::incRows() {
-    if (getModel()->getRows() >= cMeadowModel::MAX_BOARD_SIDE) {
-        showMessage("A board has at most " + std::to_string(cMeadowModel::MAX_BOARD_SIDE) + " rows.", "Board size");
+    if (getGrid()->getRows() >= cModelGrid::MAX_BOARD_SIDE) {
+        showMessage("A board has at most " + std::to_string(cModelGrid::MAX_BOARD_SIDE) + " rows.", "Board size");
         return;
     }
-    getModel()->addRow();
+    getGrid()->addRow();
     rebuildCells();
 }
 
 void cMeadowEditorView::incColumns() {
-    if (getModel()->getColumns() >= cMeadowModel::MAX_BOARD_SIDE) {
-        showMessage("A board has at most " + std::to_string(cMeadowModel::MAX_BOARD_SIDE) + " columns.", "Board size");
+    if (getGrid()->getColumns() >= cModelGrid::MAX_BOARD_SIDE) {
+        showMessage("A board has at most " + std::to_string(cModelGrid::MAX_BOARD_SIDE) + " columns.", "Board size");
         return;
     }
-    getModel()->addColumn();
+    getGrid()->addColumn();
     rebuildCells();
 }
 
 void cMeadowEditorView::decRows() {
-    cMeadowModel* model = getModel();
     const int row = getFieldView()->getRowCount() - 1;
     for (int column = 0; column < getFieldView()->getColumnCount(); ++column) {
-        cMeadowObjectModel* piece = model->getObject(row, column);
+        cMeadowObjectModel* piece = getGrid()->getObject(row, column);
         if (!piece)
             continue;
         if (!piece->isValid())
@@ -531,15 +528,14 @@ void cMeadowEditorView::decRows() {
                            ", " + std::to_string(column) + ").");
         getGameObjectView(piece)->hide();
     }
-    model->removeLastRow();
+    getGrid()->removeLastRow();
     rebuildCells();
 }
 
 void cMeadowEditorView::decColumns() {
-    cMeadowModel* model = getModel();
     const int column = getFieldView()->getColumnCount() - 1;
     for (int row = 0; row < getFieldView()->getRowCount(); ++row) {
-        cMeadowObjectModel* piece = model->getObject(row, column);
+        cMeadowObjectModel* piece = getGrid()->getObject(row, column);
         if (!piece)
             continue;
         if (!piece->isValid())
@@ -547,7 +543,7 @@ void cMeadowEditorView::decColumns() {
                            std::to_string(row) + ", " + std::to_string(column) + ").");
         getGameObjectView(piece)->hide();
     }
-    model->removeLastColumn();
+    getGrid()->removeLastColumn();
     rebuildCells();
 }
 

@@ -19,7 +19,8 @@
 #include "game/model/GameServices.h"
 #include "game/model/GameSoundsLink.h"
 #include "game/model/LevelAchievements.h"
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelParts.h"
+#include "game/model/ModelRecords.h"
 #include "game/shell/RandomFloat.h"
 #include "game/shell/SubstrateProgressBar.h"
 
@@ -102,7 +103,8 @@ void cAchievementLine::reset() {
 
 // ---- The view ----
 
-cAchievementsView::cAchievementsView(cWidget* parent, cMeadowModel* model) : cEffectDialog(parent), m_model(model) {
+cAchievementsView::cAchievementsView(cWidget* parent, cMeadowModel* model)
+    : cEffectDialog(parent), m_records(recordsOf(model)) {
     m_caption = new cMultilineText(this);
     m_replayButton = new cTextButton(this);
     m_continueButton = new cTextButton(this);
@@ -178,8 +180,8 @@ void cAchievementsView::loadXML(const IXmlNode* node) {
         if (node->findNode(child.first, element))
             child.second->loadXML(element);
     }
-    if (m_model)
-        m_progress->setMaximum(float(m_model->getLevelCount()));
+    if (m_records)
+        m_progress->setMaximum(float(m_records->getLevelCount()));
     // The caption takes part in the flight from the place its layout gives it too.
     addEffectWidget(m_caption);
     addEffectWidget(m_replayButton);
@@ -204,7 +206,7 @@ void cAchievementsView::startProcessing() {
     cEffectDialog::startProcessing();
     playGameSound("on_achievements");
     m_choiceTaken = false;
-    m_achievements = m_model ? m_model->getLevelAchievements() : nullptr;
+    m_achievements = m_records ? m_records->getLevelAchievements() : nullptr;
     if (m_achievements && !m_achievements->getAchievements().empty()) {
         m_startTimer = m_startTime;
         m_phase = PHASE_WAITING;
@@ -234,12 +236,12 @@ void cAchievementsView::process() {
             m_dropTimer = 0;
             m_phase = PHASE_DROPPING;
             m_nextIndex = 0;
-            if (m_model->isRandomLevel()) {
+            if (m_records->isRandomLevel()) {
                 m_levelPercents->setText(L"100%");
-                m_progress->setValue(float(m_model->getLevelCount()));
+                m_progress->setValue(float(m_records->getLevelCount()));
             } else {
-                m_levelPercents->setText(std::to_wstring(m_model->getNextLevelNumber()) + L"%");
-                m_progress->setValue(float(m_model->getCurrentLevel()));
+                m_levelPercents->setText(std::to_wstring(m_records->getNextLevelNumber()) + L"%");
+                m_progress->setValue(float(m_records->getCurrentLevel()));
             }
             if (m_progress->getSubstrate())
                 m_progress->getSubstrate()->show();

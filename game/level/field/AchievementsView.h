@@ -24,6 +24,7 @@ class cFlyingValue;
 class cLevelAchievements;
 struct cLevelAchievement;
 class cMeadowModel;
+class cModelRecords;
 class cMeadowView;
 class cSubstrateProgressBar;
 
@@ -151,7 +152,7 @@ private:
     std::string m_summaryTexture;
     std::string m_summaryFont;
     cSubstrateProgressBar* m_progress;
-    cMeadowModel* m_model;
+    cModelRecords* m_records;
     Engine::cLabel* m_levelPercents;
     Engine::cLabel* m_progressText;
     bool m_choiceTaken = false;

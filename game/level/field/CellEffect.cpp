@@ -9,13 +9,14 @@
 #include "game/level/field/MeadowCellView.h"
 #include "game/level/field/MeadowFieldView.h"
 #include "game/model/CellModel.h"
-#include "game/model/MeadowModel.h"
 #include "game/model/MeadowObjectModel.h"
+#include "game/model/ModelGrid.h"
+#include "game/model/ModelParts.h"
 
 using namespace Engine;
 
 cCellEffect::cCellEffect(cMeadowFieldView* field, cMeadowModel* model)
-    : cWidget(nullptr), m_field(field), m_model(model) {
+    : cWidget(nullptr), m_field(field), m_grid(gridOf(model)) {
     m_core = new cPyroEffect(this, "");
     m_cellSpark = new cPyroEffect(this, "");
     m_beamA = new cPanel(this);
@@ -34,8 +35,7 @@ cPyroEffect* copyEffect(const cPyroEffect* effect, cWidget* parent) {
 } // namespace
 
 cCellEffect::cCellEffect(const cCellEffect& other)
-    : cWidget(other), m_time(other.m_time), m_field(other.m_field), m_model(other.m_model),
-      m_halfBeam(other.m_halfBeam) {
+    : cWidget(other), m_time(other.m_time), m_field(other.m_field), m_grid(other.m_grid), m_halfBeam(other.m_halfBeam) {
     m_core = copyEffect(other.m_core, this);
     m_cellSpark = copyEffect(other.m_cellSpark, this);
     m_cellSpark->hide();
@@ -65,9 +65,9 @@ void cCellEffect::loadXML(const IXmlNode* node) {
 
 void cCellEffect::walk(int row, int column, int rowStep, int columnStep) {
     bool open = true;
-    for (; row >= 0 && column >= 0 && row < m_model->getRows() && column < m_model->getColumns();
+    for (; row >= 0 && column >= 0 && row < m_grid->getRows() && column < m_grid->getColumns();
          row += rowStep, column += columnStep) {
-        cCellModel* cell = m_model->getCell(row, column);
+        cCellModel* cell = m_grid->getCell(row, column);
         if (!cell || !cell->isEnabled())
             open = false;
         cMeadowCellView* view = m_field->findCellView(row, column);
@@ -95,7 +95,7 @@ void cCellEffect::collectCells(int tag) {
 }
 
 void cCellEffect::start(cMeadowCellView* centre, int tag) {
-    if (!centre || !m_field || !m_model)
+    if (!centre || !m_field || !m_grid)
         return;
     m_centre = centre;
     const cVector2 at = centre->getPosition();

@@ -16,6 +16,7 @@ class cPyroEffect;
 class cMeadowCellView;
 class cMeadowFieldView;
 class cMeadowModel;
+class cModelGrid;
 
 class cCellEffect : public Engine::cWidget {
 public:
@@ -58,7 +59,7 @@ private:
     Engine::cPanel* m_beamA;
     Engine::cPanel* m_beamB;
     cMeadowFieldView* m_field;
-    cMeadowModel* m_model;
+    cModelGrid* m_grid;
     std::vector<cMeadowCellView*> m_litCells;
     std::vector<cMeadowCellView*> m_touchedCells;
     cMeadowCellView* m_centre = nullptr;

@@ -6,7 +6,8 @@
 #include "game/level/field/MeadowObjectView.h"
 #include "game/level/field/SelectionSprite.h"
 #include "game/model/MeadowController.h"
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelGrid.h"
+#include "game/model/ModelRecords.h"
 #include "game/model/PassDownFeature.h"
 
 using namespace Engine;
@@ -34,12 +35,12 @@ void cFieldMotions::startSwapBack(cMeadowObjectView* a, cMeadowObjectView* b) {
 }
 
 void cFieldMotions::startObjectMotions() {
-    cMeadowModel* model = m_field.getModel();
+    cModelGrid* grid = m_field.getGrid();
     cMeadowView* board = m_field.getBoardView();
     const int rows = m_field.getRowCount(), columns = m_field.getColumnCount();
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column) {
-            cMeadowObjectModel* piece = model->getObject(row, column);
+            cMeadowObjectModel* piece = grid->getObject(row, column);
             if (!piece)
                 continue;
             const int32_t state = piece->getState();
@@ -96,7 +97,7 @@ void cFieldMotions::startNewLevelFalls(float startY) {
 }
 
 bool cFieldMotions::startEndLevelFalls() {
-    cMeadowModel* model = m_field.getModel();
+    cModelGrid* grid = m_field.getGrid();
     cMeadowView* board = m_field.getBoardView();
     const int rows = m_field.getRowCount(), columns = m_field.getColumnCount();
     m_endLevelFalls.clear();
@@ -104,7 +105,7 @@ bool cFieldMotions::startEndLevelFalls() {
     // The rows are spread over the board's height, whatever the effect's length.
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column) {
-            cMeadowObjectModel* piece = model->getObject(row, column);
+            cMeadowObjectModel* piece = grid->getObject(row, column);
             if (!piece || piece->isBusy())
                 continue;
             if (cMeadowObjectView* view = board->getGameObjectView(piece)) {
@@ -173,7 +174,7 @@ bool cFieldMotions::stepMove(float dt) {
         m_falling, [dt](cMeadowObjectView* view) { return view->stepFall(dt); },
         [&](cMeadowObjectView* view) {
             cMeadowObjectModel* piece = view->getObject();
-            if (m_field.getModel()->hasFreeSpaceBelow(piece)) {
+            if (m_field.getGrid()->hasFreeSpaceBelow(piece)) {
                 // It falls on with the next drop the controller asks for.
                 piece->setAtRest();
                 view->attachInput();
@@ -209,7 +210,7 @@ bool cFieldMotions::stepFigure(cMeadowFigure& figure, float dt) {
             continue;
         if (cMeadowObjectView* view = board->getGameObjectView(piece))
             view->hide();
-        m_field.getModel()->releaseObject(piece);
+        m_field.getGrid()->releaseObject(piece);
     }
     pieces.clear();
     return true;
@@ -240,11 +241,10 @@ void cFieldMotions::stepToVehicle(float dt) {
     stepMotionList(
         m_toVehicle, [dt](cMeadowObjectView* view) { return view->stepFall(dt); },
         [this](cMeadowObjectView* view) {
-            cMeadowModel* model = m_field.getModel();
             cMeadowObjectModel* piece = view->getObject();
             const int32_t type = piece->getType();
-            model->releaseObject(piece);
-            const int32_t money = cPassDownFeature::payForObject(model, type);
+            m_field.getGrid()->releaseObject(piece);
+            const int32_t money = cPassDownFeature::payForObject(m_field.getRecords(), type);
             if (money > 0)
                 new cFlyingNumber(nullptr, 100, 700, money, false, "Meadow/View/FlyingNumber.xml");
             view->hide();

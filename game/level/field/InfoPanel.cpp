@@ -4,16 +4,16 @@
 #include "engine/gui/Label.h"
 #include "engine/gui/LayoutFile.h"
 #include "game/level/MeadowView.h"
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelRecords.h"
 #include "game/model/VehiclesFeature.h"
 
 using namespace Engine;
 
-cInfoPanel::cInfoPanel(cMeadowView* board) : cPanel(board), m_model(board->getModel()), m_back(new cPanel(this)) {
-    if (m_model) {
-        if (cVehiclesFeature* vehicles = m_model->getVehiclesFeature())
+cInfoPanel::cInfoPanel(cMeadowView* board) : cPanel(board), m_records(board->getRecords()), m_back(new cPanel(this)) {
+    if (m_records) {
+        if (cVehiclesFeature* vehicles = m_records->getVehiclesFeature())
             m_vehiclesCount = vehicles->getLevelVehiclesCount();
-        m_goldCount = m_model->getGoldPrizesTotal();
+        m_goldCount = m_records->getGoldPrizesTotal();
     }
     loadLayoutFile(*this, "Meadow/View/InfoPanel.xml");
 }
@@ -72,10 +72,10 @@ void cInfoPanel::loadXML(const IXmlNode* node) {
 
 void cInfoPanel::formatProgressCounters() {
     if (m_goldText)
-        m_goldText->setText(std::to_wstring(m_goldCount - m_model->getGoldPrizesLeft()) + L"/" +
+        m_goldText->setText(std::to_wstring(m_goldCount - m_records->getGoldPrizesLeft()) + L"/" +
                             std::to_wstring(m_goldCount));
     if (m_vehiclesText) {
-        const size_t served = m_model->getVehiclesFeature()->getProcessedVehicles().size();
+        const size_t served = m_records->getVehiclesFeature()->getProcessedVehicles().size();
         m_vehiclesText->setText(std::to_wstring(served) + L"/" + std::to_wstring(m_vehiclesCount));
     }
 }

@@ -9,7 +9,7 @@
 namespace Engine {
 class cLabel;
 }
-class cMeadowModel;
+class cModelRecords;
 class cMeadowView;
 
 class cInfoPanel : public Engine::cPanel {
@@ -28,7 +28,7 @@ public:
     Engine::cPanel* getGoldIcon() const { return m_goldIcon; }
 
 private:
-    cMeadowModel* m_model;
+    cModelRecords* m_records;
     Engine::cPanel* m_back;
     Engine::cLabel* m_vehiclesText = nullptr;
     Engine::cLabel* m_goldText = nullptr;

@@ -21,8 +21,9 @@
 #include "game/model/GameServices.h"
 #include "game/model/GameSoundsLink.h"
 #include "game/model/MeadowController.h"
-#include "game/model/MeadowModel.h"
 #include "game/model/MeadowObjectModel.h"
+#include "game/model/ModelGrid.h"
+#include "game/model/ModelRecords.h"
 #include "game/model/TutorialManagerLink.h"
 #include "game/shell/RandomFloat.h"
 #include "game/shell/TutorialManager.h"
@@ -109,12 +110,12 @@ void cMeadowFieldView::onNewLevelFallsDone() {
     m_arrivalDone = true;
     if (m_boardView)
         m_boardView->lockVehiclePanel(false);
-    m_model->clearTransientCellFlags();
+    m_grid->clearTransientCellFlags();
     // A level save keeps the frozen flag of cells that a match had frozen for a moment; no cell
     // view counts that moment down after a resume, and a frozen cell never fills again.
     for (int row = 0; row < m_rows; ++row)
         for (int column = 0; column < m_columns; ++column)
-            if (cCellModel* cell = m_model->getCell(row, column))
+            if (cCellModel* cell = m_grid->getCell(row, column))
                 cell->setFrozen(false);
 }
 
@@ -135,7 +136,7 @@ void cMeadowFieldView::showArrivalTips() {
                 shown = true;
             }
         cBonusPanel* panel = m_boardView ? m_boardView->getBonusPanel() : nullptr;
-        for (cGameResource* bonus : m_model->getAvailableBonuses()) {
+        for (cGameResource* bonus : m_records->getAvailableBonuses()) {
             const int tipId = bonusTip(bonus->type);
             // A board without a bonus panel (the editor's) has no button to point at.
             cBonusView* button = panel && tipId >= 0 ? panel->findButtonByType(bonus->type) : nullptr;
@@ -186,7 +187,7 @@ void cMeadowFieldView::onUpdate() {
 // ---- The trigger spiral ----
 
 void cMeadowFieldView::startTriggerEffect(const cVector2& position) {
-    cCellModel* carrier = m_model->getCell(int(position.x), int(position.y));
+    cCellModel* carrier = m_grid->getCell(int(position.x), int(position.y));
     if (!carrier)
         return;
     m_triggerEffectRunning = true;
@@ -259,7 +260,7 @@ void cMeadowFieldView::startTriggerEffect(const cVector2& position) {
         }
         if (clamped)
             continue;
-        cCellModel* cell = m_model->getCell(row, column);
+        cCellModel* cell = m_grid->getCell(row, column);
         if (cell && cell->getAwaitedTrigger() == m_triggerNumber) {
             cell->setAwaitedTrigger(0);
             if (cMeadowCellView* view = findCellView(row, column))
@@ -299,7 +300,7 @@ void cMeadowFieldView::endTriggerEffect() {
     m_triggerEffectRunning = false;
     if (m_controller)
         m_controller->setTriggerHold(false);
-    m_model->getFiredTriggers().push_back(m_triggerNumber);
+    m_grid->getFiredTriggers().push_back(m_triggerNumber);
     redrawCellBorders();
 }
 
@@ -308,9 +309,9 @@ void cMeadowFieldView::endTriggerEffect() {
 void cMeadowFieldView::startMixingAnimation() {
     for (int row = 0; row < m_rows; ++row)
         for (int column = 0; column < m_columns; ++column) {
-            if (m_model->isCellBlocked(row, column))
+            if (m_grid->isCellBlocked(row, column))
                 continue;
-            cMeadowObjectModel* piece = m_model->getObject(row, column);
+            cMeadowObjectModel* piece = m_grid->getObject(row, column);
             if (!piece || piece->getState() != cMeadowObjectModel::MIXING)
                 continue;
             cMeadowObjectView* view = m_boardView->getGameObjectView(piece);
@@ -323,7 +324,7 @@ void cMeadowFieldView::startMixingAnimation() {
     std::vector<cCellModel*> lists[4];
     for (int row = 0; row < m_rows; ++row)
         for (int column = 0; column < m_columns; ++column) {
-            cCellModel* cell = m_model->getCell(row, column);
+            cCellModel* cell = m_grid->getCell(row, column);
             if (!cell || !cell->isEnabled())
                 continue;
             if (cell->getLocks() == 2)

@@ -16,7 +16,8 @@
 #include "game/model/GameServices.h"
 #include "game/model/GameSoundsLink.h"
 #include "game/model/MeadowController.h"
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelGrid.h"
+#include "game/model/ModelRecords.h"
 #include "game/model/VehicleViewLink.h"
 #include "game/model/VehiclesFeature.h"
 
@@ -85,7 +86,7 @@ void cMeadowFieldView::startEndLevelEffect(float) {
 
 void cMeadowFieldView::resetForReplay() {
     m_motions.clear();
-    m_model->resetObjectStates();
+    m_grid->resetObjectStates();
 }
 
 // ---- Swap and swap back ----
@@ -116,9 +117,9 @@ void cMeadowFieldView::onObjectPassedDown(cMeadowObjectModel* piece) {
     if (!view)
         return;
     m_motions.startPassDown(view);
-    if (piece->getType() == m_model->getGoldPrizeObjectType())
+    if (piece->getType() == m_grid->getGoldPrizeObjectType())
         playSound("gold_down");
-    else if (piece->getType() == m_model->getVehicleObjectType())
+    else if (piece->getType() == m_grid->getVehicleObjectType())
         playSound("truck_down");
 }
 
@@ -133,7 +134,7 @@ void cMeadowFieldView::addFlyingObject(cVehicleModel* vehicle, cMeadowObjectView
 void cMeadowFieldView::openTriggerAt(const cVector2& position) {
     if (m_triggerEffectRunning)
         return;
-    const cVector2 found = m_model->getNeighbourPositions(position);
+    const cVector2 found = m_grid->getNeighbourPositions(position);
     if (found.x != -1.0f)
         startTriggerEffect(found);
 }
@@ -163,7 +164,7 @@ void cMeadowFieldView::updateMatchedFigures(const tFigureList& matched, bool cas
         for (int j = 0; j < n; ++j) {
             const cVector2 at = figure.getPosition(j);
             const int row = int(at.x), column = int(at.y);
-            cMeadowObjectModel* piece = m_model->getObject(row, column);
+            cMeadowObjectModel* piece = m_grid->getObject(row, column);
             const int32_t state = piece ? piece->getState() : 0;
             if (!piece || state == cMeadowObjectModel::STATE_3 || state == cMeadowObjectModel::DESTROYING ||
                 state == cMeadowObjectModel::IDLE || state == cMeadowObjectModel::STATE_22) {
@@ -171,7 +172,7 @@ void cMeadowFieldView::updateMatchedFigures(const tFigureList& matched, bool cas
                 continue;
             }
             cMeadowObjectView* view = m_boardView->getGameObjectView(piece);
-            cCellModel* cell = m_model->getCell(row, column);
+            cCellModel* cell = m_grid->getCell(row, column);
             cMeadowCellView* cellView = findCellView(row, column);
             if (!cellView) {
                 std::ostringstream text;
@@ -198,23 +199,23 @@ void cMeadowFieldView::updateMatchedFigures(const tFigureList& matched, bool cas
             }
             if (!cascade)
                 openTriggerAt(at);
-            if (cVehicleModel* vehicle = m_model->getVehiclesFeature()->sendObject(piece)) {
+            if (cVehicleModel* vehicle = m_records->getVehiclesFeature()->sendObject(piece)) {
                 addFlyingObject(vehicle, view);
-                m_model->removeObjectFromGrid(piece);
+                m_grid->removeObjectFromGrid(piece);
                 figure.setPosition(j, -1, -1);
             } else if (piece == figure.getBonusObject() && piece->isValid()) {
-                cMeadowObjectModel* copy = m_model->cloneObjectAt(piece);
+                cMeadowObjectModel* copy = m_grid->cloneObjectAt(piece);
                 m_boardView->showBonusObject(copy);
                 if (view && view->getObject() == piece)
                     view->hide();
-                m_model->releaseObject(piece);
+                m_grid->releaseObject(piece);
             } else {
                 if (view)
                     view->startMatch();
-                m_model->removeObjectFromGrid(piece);
+                m_grid->removeObjectFromGrid(piece);
                 figure.getRemovedObjects().push_back(piece);
             }
-            m_model->incMatchedObjects();
+            m_records->incMatchedObjects();
             checkMatchesAward(m_controller);
             cellView->freezeForDelay();
             // The bigger the figure, the bigger the crush: 3, 4, 5 and more pieces.
@@ -261,10 +262,10 @@ void cMeadowFieldView::matchAroundFigure(cMeadowFigure& figure) {
         if (at.x == -1.0f || at.y == -1.0f)
             throw "cMeadowFieldView::matchAroundFigure(): figure's object position is (-1, -1)";
         neighbours.clear();
-        m_model->collectNeighbours(at, neighbours);
+        m_grid->collectNeighbours(at, neighbours);
         for (cMeadowObjectModel* piece : neighbours)
             if (piece && !piece->isBusy() && !piece->getPrizeFlag() && piece->getBonusTag() == 0 &&
-                m_model->getTypeCategory(piece->getType()) != 11)
+                m_records->getTypeCategory(piece->getType()) != 11)
                 around.insert(piece);
     }
     int k = 0;
@@ -290,7 +291,7 @@ void cMeadowFieldView::matchAroundFigure(cMeadowFigure& figure) {
         return;
     cVector2 centre(0, 0);
     for (const cVector2& at : figure.getPositions())
-        if (cMeadowObjectModel* piece = m_model->getObject(int(at.x), int(at.y))) {
+        if (cMeadowObjectModel* piece = m_grid->getObject(int(at.x), int(at.y))) {
             if (cMeadowObjectView* view = m_boardView->getGameObjectView(piece))
                 centre = view->getPosition();
             break;
@@ -307,9 +308,9 @@ void cMeadowFieldView::matchAroundFigure(cMeadowFigure& figure) {
 
 void cMeadowFieldView::crashCell(const cVector2& position, IBonusEffect* effect) {
     const int row = int(position.x), column = int(position.y);
-    cCellModel* cell = m_model->getCell(row, column);
+    cCellModel* cell = m_grid->getCell(row, column);
     cMeadowCellView* cellView = findCellView(row, column);
-    cMeadowObjectModel* piece = m_model->getObject(row, column);
+    cMeadowObjectModel* piece = m_grid->getObject(row, column);
     if (!piece || !cell || !cellView)
         return;
     const bool chicken = effect && effect->getBonusType() == 12;
@@ -339,16 +340,16 @@ void cMeadowFieldView::crashCell(const cVector2& position, IBonusEffect* effect)
         const int32_t state = piece->getState();
         if (state == cMeadowObjectModel::CAPTURED || state == cMeadowObjectModel::BLASTED) {
             piece->setDestroying();
-            if (cVehicleModel* vehicle = m_model->getVehiclesFeature()->sendObject(piece)) {
+            if (cVehicleModel* vehicle = m_records->getVehiclesFeature()->sendObject(piece)) {
                 if (view)
                     addFlyingObject(vehicle, view);
-                m_model->removeObjectFromGrid(piece);
+                m_grid->removeObjectFromGrid(piece);
             } else if (view) {
                 view->startDestroy();
                 m_motions.addCrashing(view);
                 view->removeFireEffect();
             }
-            m_model->incMatchedObjects();
+            m_records->incMatchedObjects();
             checkMatchesAward(m_controller);
             cellView->freezeForDelay();
         }

@@ -17,7 +17,8 @@
 #include "game/model/GameServices.h"
 #include "game/model/GameSoundsLink.h"
 #include "game/model/MeadowController.h"
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelGrid.h"
+#include "game/model/ModelRecords.h"
 #include "game/model/Signal.h"
 #include "game/shell/TutorialManager.h"
 
@@ -41,9 +42,9 @@ void bonusCancel(void* user) {
 } // namespace
 
 void cMeadowFieldView::connectSignals() {
-    if (!m_model)
+    if (!m_grid)
         return;
-    cMeadowModel& model = *m_model;
+    cModelGrid& model = *m_grid;
     m_connections.push_back(
         model.m_blastBonusSignal.connect([this](cMeadowObjectModel* piece, bool wave) { onBlastBonus(piece, wave); }));
     m_connections.push_back(model.m_cellBlastedSignal.connect([this](cCellModel* cell) { onCellBlasted(cell); }));
@@ -66,11 +67,11 @@ void cMeadowFieldView::connectSignals() {
 
 void cMeadowFieldView::onCellBlasted(cCellModel* cell) {
     const int row = cell->getRow(), column = cell->getColumn();
-    cMeadowObjectModel* piece = m_model->getObject(row, column);
+    cMeadowObjectModel* piece = m_grid->getObject(row, column);
     if (piece && piece->getState() == cMeadowObjectModel::IDLE && !piece->getPrizeFlag()) {
         piece->setState(cMeadowObjectModel::BLASTED);
         piece->setBonusTag(cMeadowObjectModel::BLAST_BONUS);
-        m_model->addBonusPointsForObject(piece);
+        m_records->addBonusPointsForObject(piece);
     }
     m_crashFromSignal = true;
     crashCell(cVector2(float(row), float(column)), nullptr);
@@ -81,10 +82,10 @@ void cMeadowFieldView::onCellBlasted(cCellModel* cell) {
 
 void cMeadowFieldView::onCellLightning(cCellModel* cell) {
     const int row = cell->getRow(), column = cell->getColumn();
-    cMeadowObjectModel* piece = m_model->getObject(row, column);
+    cMeadowObjectModel* piece = m_grid->getObject(row, column);
     if (piece && piece->getState() == cMeadowObjectModel::IDLE && !piece->getPrizeFlag()) {
         piece->setState(cMeadowObjectModel::BLASTED);
-        m_model->addBonusPointsForObject(piece);
+        m_records->addBonusPointsForObject(piece);
     }
     m_crashFromSignal = true;
     crashCell(cVector2(float(row), float(column)), nullptr);
@@ -102,7 +103,7 @@ void cMeadowFieldView::onBlastBonus(cMeadowObjectModel* piece, bool wave) {
     crashCell(piece->getPosition(), nullptr);
     m_crashFromSignal = false;
     piece->setBonusTag(0);
-    m_model->addBonusPointsForObject(piece);
+    m_records->addBonusPointsForObject(piece);
     if (cMeadowCellView* cellView = findCellView(int(piece->getPosition().x), int(piece->getPosition().y))) {
         // The explosion plays once over the cell and deletes itself.
         auto* explosion = new cPyroEffect(*m_bombEffect);
@@ -132,7 +133,7 @@ void cMeadowFieldView::onLightningBonus(cMeadowObjectModel* piece, bool) {
     crashCell(piece->getPosition(), nullptr);
     m_crashFromSignal = false;
     piece->setBonusTag(0);
-    m_model->addBonusPointsForObject(piece);
+    m_records->addBonusPointsForObject(piece);
     if (IGameSounds* sounds = GameServices::getGameSounds())
         sounds->playSingle("lightning_bonus", m_cellCrashBufferTime, 0);
     if (m_controller) {
@@ -168,11 +169,11 @@ void cMeadowFieldView::onPrizeCell(int row, int column) {
 }
 
 bool cMeadowFieldView::showPrizeCell(float row, float column) {
-    cMeadowObjectModel* piece = m_model->getObject(int(row), int(column));
-    cCellModel* cell = m_model->getCell(int(row), int(column));
+    cMeadowObjectModel* piece = m_grid->getObject(int(row), int(column));
+    cCellModel* cell = m_grid->getCell(int(row), int(column));
     if (!piece || piece->getState() != cMeadowObjectModel::IDLE || !cell)
         return false;
-    m_model->convertPrizeCell(piece, cell);
+    m_grid->convertPrizeCell(piece, cell);
     if (cMeadowObjectView* view = m_boardView ? m_boardView->getGameObjectView(piece) : nullptr) {
         cVisual look = m_boardView->getLevelObjectState(piece->getType());
         if (static_cast<const cVisual&>(*view) != look) {

@@ -19,7 +19,9 @@
 #include "game/level/field/WaveSprite.h"
 #include "game/model/CellModel.h"
 #include "game/model/GameServices.h"
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelGrid.h"
+#include "game/model/ModelParts.h"
+#include "game/model/ModelRecords.h"
 #include "game/model/Signal.h"
 #include "game/shell/TutorialManager.h"
 
@@ -32,13 +34,14 @@ namespace {
 const char* const LAYOUT = "Meadow/View/FieldView.xml";
 
 int cellKey(int row, int column) {
-    return row * cMeadowModel::MAX_BOARD_SIDE + column;
+    return row * cModelGrid::MAX_BOARD_SIDE + column;
 }
 
 } // namespace
 
 cMeadowFieldView::cMeadowFieldView(cMeadowView*, cMeadowModel* model, cMeadowController* controller, bool editor)
-    : cBackground(nullptr), m_model(model), m_controller(controller), m_editorMode(editor) {
+    : cBackground(nullptr), m_model(model), m_grid(gridOf(model)), m_records(recordsOf(model)),
+      m_controller(controller), m_editorMode(editor) {
     m_tipPositions.fill(cVector2(-1, 0));
     m_blinkLine = new cPanel(this);
     m_bombEffect = new cPyroEffect(this, "");
@@ -161,8 +164,8 @@ void cMeadowFieldView::clearCells() {
 
 void cMeadowFieldView::buildCells() {
     clearCells();
-    m_rows = m_model->getRows();
-    m_columns = m_model->getColumns();
+    m_rows = m_grid->getRows();
+    m_columns = m_grid->getColumns();
     const cVector2 s = m_cellPrototype->getSize();
     const float d = m_cellDistance;
     m_fieldSize = cVector2((d - s.x) * float(m_columns - 1) + float(m_columns) * s.x,
@@ -172,7 +175,7 @@ void cMeadowFieldView::buildCells() {
     bool found[5] = {};
     for (int row = 0; row < m_rows; ++row) {
         for (int column = 0; column < m_columns; ++column) {
-            cCellModel* cell = m_model->getCell(row, column);
+            cCellModel* cell = m_grid->getCell(row, column);
             cMeadowCellView* view = createNewCell(cell, row, column);
             view->show();
             view->enable();
@@ -235,7 +238,7 @@ cMeadowCellView* cMeadowFieldView::cellOrThrow(const char* operation, const char
 }
 
 cMeadowObjectModel* cMeadowFieldView::pieceOrThrow(const char* operation, const char* what, int row, int column) const {
-    cMeadowObjectModel* piece = m_model->getObject(row, column);
+    cMeadowObjectModel* piece = m_grid->getObject(row, column);
     if (piece && !piece->isValid()) {
         std::ostringstream text;
         text << "cMeadowFieldView::" << operation << "(): " << what << "(" << row << ", " << column << ").";
@@ -315,7 +318,7 @@ void cMeadowFieldView::updateView() {
 
 void cMeadowFieldView::updateSelection() {
     m_selection->hide();
-    cMeadowObjectModel* selected = m_model ? m_model->getSelected() : nullptr;
+    cMeadowObjectModel* selected = m_grid ? m_grid->getSelected() : nullptr;
     if (!selected)
         return;
     if (!selected->isSelected())
@@ -323,7 +326,7 @@ void cMeadowFieldView::updateSelection() {
     if (selected->isValid())
         m_selection->showAt(selected);
     else
-        m_model->setSelectionPointers(nullptr, nullptr);
+        m_grid->setSelectionPointers(nullptr, nullptr);
 }
 
 void cMeadowFieldView::setCellsRenderType(unsigned renderType) {

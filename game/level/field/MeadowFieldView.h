@@ -21,6 +21,8 @@
 #include <vector>
 
 class cMeadowModel;
+class cModelGrid;
+class cModelRecords;
 class cMeadowController;
 class cMeadowView;
 class cMeadowCellView;
@@ -98,6 +100,8 @@ public:
     float getNextWaveTime() const { return m_nextWaveTime; }
     const std::map<int, cMeadowCellView*>& getCells() const { return m_cells; }
     cMeadowModel* getModel() const { return m_model; }
+    cModelGrid* getGrid() const { return m_grid; }
+    cModelRecords* getRecords() const { return m_records; }
     cMeadowView* getBoardView() const { return m_boardView; }
     cWaveSprite* getBlastWave() const { return m_blastWave; }
     // The hidden lightning prototype; each lightning plays a copy.
@@ -190,6 +194,10 @@ private:
     cMeadowCellView* cellOrThrow(const char* operation, const char* what, int row, int column) const;
 
     cMeadowModel* m_model;
+
+    cModelGrid* m_grid;
+
+    cModelRecords* m_records;
     cMeadowController* m_controller;
     cMeadowView* m_boardView = nullptr;
     Engine::cVector2 m_centerPosition;

@@ -6,8 +6,8 @@
 #include "game/level/MeadowView.h"
 #include "game/level/field/MeadowFieldView.h"
 #include "game/level/field/MeadowObjectView.h"
-#include "game/model/MeadowModel.h"
 #include "game/model/MeadowObjectModel.h"
+#include "game/model/ModelGrid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,11 +36,11 @@ void cWaveSprite::start(int row, int column, int rows, int columns) {
     const cVector2 centre = m_field->getCellPosition(row, column);
     m_entries.clear();
     m_lastDelay = 0;
-    cMeadowModel* model = m_field->getModel();
+    cModelGrid* grid = m_field->getGrid();
     cMeadowView* board = m_field->getBoardView();
     for (int i = 0; i < rows; ++i) {
         for (int j = 0; j < columns; ++j) {
-            cMeadowObjectModel* piece = model ? model->getObject(i, j) : nullptr;
+            cMeadowObjectModel* piece = grid ? grid->getObject(i, j) : nullptr;
             if (!piece || piece->getState() != cMeadowObjectModel::IDLE || piece->getType() >= 201)
                 continue;
             cMeadowObjectView* view = board ? board->getGameObjectView(piece) : nullptr;

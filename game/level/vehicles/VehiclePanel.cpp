@@ -5,7 +5,8 @@
 #include "engine/core/XmlNode.h"
 #include "engine/gui/LayoutFile.h"
 #include "game/level/vehicles/VehicleView.h"
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelParts.h"
+#include "game/model/ModelRecords.h"
 #include "game/model/VehiclesFeature.h"
 
 using namespace Engine;
@@ -17,7 +18,7 @@ const char* const LAYOUT = "Meadow/View/VehiclePanel.xml";
 } // namespace
 
 cVehiclePanel::cVehiclePanel(cMeadowView* board, cMeadowModel* model)
-    : cPanel(nullptr), m_model(model), m_owner(board) {
+    : cPanel(nullptr), m_records(recordsOf(model)), m_owner(board) {
     loadLayoutFile(*this, LAYOUT);
     createVehicleViews();
 }
@@ -33,10 +34,10 @@ void cVehiclePanel::loadXML(const IXmlNode* node) {
 }
 
 void cVehiclePanel::createVehicleViews() {
-    cVehiclesFeature* vehicles = m_model ? m_model->getVehiclesFeature() : nullptr;
+    cVehiclesFeature* vehicles = m_records ? m_records->getVehiclesFeature() : nullptr;
     if (!vehicles)
         return;
-    const bool allDisabled = m_model->getLevelVehicleAttr();
+    const bool allDisabled = m_records->getLevelVehicleAttr();
     bool first = true;
     for (const auto& vehicle : vehicles->getVehicles()) {
         cVehicleView* view = new cVehicleView(this, vehicle.get(), m_owner, false);
@@ -63,7 +64,7 @@ void cVehiclePanel::addFlyingObject(cVehicleModel* vehicle, cMeadowObjectView* p
 }
 
 void cVehiclePanel::update(float) {
-    cVehiclesFeature* vehicles = m_model ? m_model->getVehiclesFeature() : nullptr;
+    cVehiclesFeature* vehicles = m_records ? m_records->getVehiclesFeature() : nullptr;
     for (auto it = m_views.begin(); it != m_views.end(); ++it) {
         cVehicleView* view = *it;
         cVehicleModel* vehicle = view->getVehicle();

@@ -12,6 +12,7 @@
 #include <list>
 
 class cMeadowModel;
+class cModelRecords;
 class cMeadowObjectView;
 class cMeadowView;
 class cVehicleModel;
@@ -39,7 +40,7 @@ public:
     float getDeepDelta() const { return m_deepDelta; }
 
 private:
-    cMeadowModel* m_model;
+    cModelRecords* m_records;
     cMeadowView* m_owner;
     Engine::cVector2 m_activeVehiclePos;
     Engine::cVector2 m_startVehiclePos;

@@ -64,7 +64,7 @@ TEST_F(BonusEffectTest, RestingPiecesOnTheAimedBonusTargetsShowTheOverlayUntilTh
         std::set<std::pair<int, int>> cells;
         for (int row = 0; row < 4; ++row)
             for (int column = 0; column < 4; ++column) {
-                cMeadowObjectView* view = board->getGameObjectView(model->getObject(row, column));
+                cMeadowObjectView* view = board->getGameObjectView(grid()->getObject(row, column));
                 const bool shown = view->getOverlay()->isVisible();
                 EXPECT_EQ(shown, (view->getRenderType() & 4u) != 0) << row << "," << column;
                 if (shown)
@@ -85,14 +85,14 @@ TEST_F(BonusEffectTest, RestingPiecesOnTheAimedBonusTargetsShowTheOverlayUntilTh
     EXPECT_EQ((std::set<std::pair<int, int>>{{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}, {2, 3}, {3, 1}, {3, 2}, {3, 3}}),
               overlaid());
     // A busy piece and an invalid one are no targets to show.
-    model->getObject(3, 3)->setMoving();
-    model->getObject(1, 1)->isValid() = false;
+    grid()->getObject(3, 3)->setMoving();
+    grid()->getObject(1, 1)->isValid() = false;
     ui.step();
     const std::set<std::pair<int, int>> left = overlaid();
     EXPECT_EQ(7u, left.size());
     EXPECT_EQ(0u, left.count({3, 3}) + left.count({1, 1}));
-    model->getObject(3, 3)->setIdle();
-    model->getObject(1, 1)->isValid() = true;
+    grid()->getObject(3, 3)->setIdle();
+    grid()->getObject(1, 1)->isValid() = true;
     // The aim moves to a corner: the square keeps its cells on the board.
     aimAt(0, 0);
     EXPECT_EQ((std::set<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}), overlaid());
@@ -103,7 +103,7 @@ TEST_F(BonusEffectTest, RestingPiecesOnTheAimedBonusTargetsShowTheOverlayUntilTh
 
 TEST_F(BonusEffectTest, TheBearCoversItsSquareFallsEatsCrashesTheCellsAndWalksAway) {
     buildBonusBoard({"1_1_1_1", "1_1_1_1", "1_1_1_1", "1_1_1_1"});
-    model->getCell(0, 1)->setType(0);
+    grid()->getCell(0, 1)->setType(0);
     auto* bear = dynamic_cast<cBearBonusEffect*>(controller->createBonusEffect(31));
     ASSERT_NE(nullptr, bear);
     // A square partly off the board keeps the cells inside; disabled cells are left out.
@@ -111,15 +111,15 @@ TEST_F(BonusEffectTest, TheBearCoversItsSquareFallsEatsCrashesTheCellsAndWalksAw
     EXPECT_EQ(3u, bear->getTargetCells().size());
     controller->setBonusEffectPosition(2, 2);
     EXPECT_EQ(9u, bear->getTargetCells().size());
-    model->getObject(3, 3)->setMoving();
+    grid()->getObject(3, 3)->setMoving();
     EXPECT_FALSE(bear->canApply());
-    model->getObject(3, 3)->setIdle();
+    grid()->getObject(3, 3)->setIdle();
     controller->setInputLocked(true);
     controller->updateBonusEffectPosition(cell(2, 2));
     EXPECT_TRUE(bear->isImmediate());
     EXPECT_EQ(int(cBearBonusEffect::FALLING), bear->getState());
-    EXPECT_EQ(int(cMeadowObjectModel::CAPTURED), model->getObject(1, 1)->getState());
-    EXPECT_EQ(int(cMeadowObjectModel::IDLE), model->getObject(0, 0)->getState());
+    EXPECT_EQ(int(cMeadowObjectModel::CAPTURED), grid()->getObject(1, 1)->getState());
+    EXPECT_EQ(int(cMeadowObjectModel::IDLE), grid()->getObject(0, 0)->getState());
     EXPECT_EQ(nullptr, bear->getIdleIcon());
     EXPECT_EQ(field->getCellPosition(2, 2), bear->getTargetPosition());
     EXPECT_EQ(field->getCellPosition(2, 2).x, bear->getBear()->getPosition().x);
@@ -165,12 +165,12 @@ TEST_F(BonusEffectTest, TheInstantMixWaitsForMovingPiecesAndReleasesItselfOnAppl
     IBonusEffect* mix = controller->createBonusEffect(71);
     ASSERT_NE(nullptr, dynamic_cast<cInstantBonusEffect*>(mix));
     EXPECT_TRUE(mix->isImmediate());
-    model->getObject(0, 0)->setState(cMeadowObjectModel::HIDDEN_STATE);
+    grid()->getObject(0, 0)->setState(cMeadowObjectModel::HIDDEN_STATE);
     EXPECT_TRUE(mix->canApply());
-    model->getObject(1, 1)->setFalling();
+    grid()->getObject(1, 1)->setFalling();
     EXPECT_FALSE(mix->canApply());
-    model->getObject(1, 1)->setIdle();
-    model->getObject(0, 0)->setIdle();
+    grid()->getObject(1, 1)->setIdle();
+    grid()->getObject(0, 0)->setIdle();
     controller->applyBonusImmediately();
     EXPECT_EQ(1, sounds.count("mix_effect"));
     EXPECT_EQ(nullptr, controller->getBonusEffect());
@@ -182,15 +182,15 @@ TEST_F(BonusEffectTest, TheInstantMixWaitsForMovingPiecesAndReleasesItselfOnAppl
 TEST_F(BonusEffectTest, TheCatTakesEveryFreePieceOfThePointedTypeAndItsCatsRunOffTheScreen) {
     buildBonusBoard({"1_1_1", "1_1_1", "1_1_1"});
     // Type 1 at (0,0) and (2,2) by the board's pattern; one more on a locked cell, one busy.
-    model->getObject(1, 2)->setType(1);
-    model->getCell(1, 2)->setLocks(1);
-    model->getObject(2, 1)->setType(1);
-    model->getObject(2, 1)->setMoving();
+    grid()->getObject(1, 2)->setType(1);
+    grid()->getCell(1, 2)->setLocks(1);
+    grid()->getObject(2, 1)->setType(1);
+    grid()->getObject(2, 1)->setMoving();
     auto* cat = applyAt<cCatBonusEffect>(41, 0, 0);
     ASSERT_NE(nullptr, cat);
     EXPECT_EQ(3u, cat->getTargetCells().size());
     EXPECT_FALSE(cat->isTargetCell(cVector2(2, 1)));
-    EXPECT_EQ(int(cMeadowObjectModel::CAPTURED), model->getObject(2, 2)->getState());
+    EXPECT_EQ(int(cMeadowObjectModel::CAPTURED), grid()->getObject(2, 2)->getState());
     EXPECT_EQ(1, sounds.count("cat_effect"));
     // Cats from the free cells only; every target is crashed; the controller let go.
     EXPECT_EQ(2u, cat->getRunningCats().size());
@@ -210,11 +210,11 @@ TEST_F(BonusEffectTest, TheCatTakesEveryFreePieceOfThePointedTypeAndItsCatsRunOf
 TEST_F(BonusEffectTest, ACatOnABusyOrPrizePieceHasNoTargetsAndCannotApply) {
     buildBonusBoard({"1_1_1"});
     auto* cat = dynamic_cast<cCatBonusEffect*>(controller->createBonusEffect(41));
-    model->getObject(0, 1)->setMoving();
+    grid()->getObject(0, 1)->setMoving();
     controller->setBonusEffectPosition(0, 1);
     EXPECT_TRUE(cat->getTargetCells().empty());
     EXPECT_FALSE(cat->canApply());
-    model->getObject(0, 2)->setPrizeFlag(true);
+    grid()->getObject(0, 2)->setPrizeFlag(true);
     controller->setBonusEffectPosition(0, 2);
     EXPECT_FALSE(cat->canApply());
     controller->setBonusEffectPosition(0, 0);
@@ -240,7 +240,7 @@ TEST_F(BonusEffectTest, TheChickenWorksForItsIconTimeThenHitsItsCellOnceOrTwice)
         EXPECT_TRUE(chicken->isWorking());
         EXPECT_TRUE(chicken->getWorkIcon()->isVisible());
         EXPECT_FALSE(chicken->getIdleIcon()->isVisible());
-        EXPECT_EQ(int(cMeadowObjectModel::CAPTURED), model->getObject(0, 1)->getState());
+        EXPECT_EQ(int(cMeadowObjectModel::CAPTURED), grid()->getObject(0, 1)->getState());
         ui.run(0.25f);
         EXPECT_TRUE(levelView.crashes.empty());
         ui.run(0.25f);
@@ -264,9 +264,9 @@ TEST_F(BonusEffectTest, AChickenWithoutAWorkIconFinishesAtOnceAndOneOnAFrozenCel
     EXPECT_FALSE(levelView.locked);
 
     IBonusEffect* second = controller->createBonusEffect(12);
-    model->getCell(0, 2)->setFrozen(true);
+    grid()->getCell(0, 2)->setFrozen(true);
     controller->setBonusEffectPosition(0, 2);
     EXPECT_FALSE(second->canApply());
-    model->getCell(0, 2)->setFrozen(false);
+    grid()->getCell(0, 2)->setFrozen(false);
     EXPECT_TRUE(second->canApply());
 }

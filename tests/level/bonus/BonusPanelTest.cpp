@@ -13,10 +13,10 @@
 #include "game/model/GameResource.h"
 #include "game/model/GameServices.h"
 #include "game/model/MeadowController.h"
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelRecords.h"
 #include "game/shell/SubstrateProgressBar.h"
 #include "tests/level/ShippedBoard.h"
-#include "tests/model/ShippedModel.h"
+#include "tests/model/ModelHold.h"
 #include "tests/model/fakes/FakeLevelView.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ protected:
         TestLevel::writeShippedBoard(ui);
         ui.start();
         GameServices::setGameSounds(&sounds);
-        model = TestShipped::makeModel();
+        model.makeShipped();
         controller = std::make_unique<cMeadowController>(model.get(), nullptr, false);
         controller->setLevelView(&levelView);
     }
@@ -42,7 +42,7 @@ protected:
         controller.reset();
         GameServices::setGameSounds(nullptr);
     }
-    cGameResource* bonus(int type) { return model->getBonus(type); }
+    cGameResource* bonus(int type) { return model.records()->getBonus(type); }
     // The panel over the bonuses owned.
     void makePanel(std::initializer_list<int> owned) {
         for (int type : owned)
@@ -52,7 +52,7 @@ protected:
 
     TestSupport::UiHarness ui;
     TestLevel::SoundBook sounds;
-    std::unique_ptr<cMeadowModel> model;
+    TestModel::ModelHold model;
     std::unique_ptr<cMeadowController> controller;
     TestFakes::FakeLevelView levelView;
     cBonusPanel* panel = nullptr;

@@ -69,9 +69,9 @@ TEST_F(EditorPixelTest, TheEditorDrawsItsToolsAndThePiecesByIndex) {
 
     // Hiding the index markers, the tool icons and the vehicle changes their pixels.
     std::vector<cSprite*> shown;
-    for (int row = 0; row < model->getRows(); ++row)
-        for (int column = 0; column < model->getColumns(); ++column)
-            if (cMeadowObjectModel* piece = model->getObject(row, column))
+    for (int row = 0; row < grid()->getRows(); ++row)
+        for (int column = 0; column < grid()->getColumns(); ++column)
+            if (cMeadowObjectModel* piece = grid()->getObject(row, column))
                 shown.push_back(editor->getGameObjectView(piece));
     ASSERT_GE(shown.size(), 2u);
     const size_t pieces = shown.size();

@@ -14,10 +14,12 @@
 #include "game/model/CellModel.h"
 #include "game/model/LevelChecker.h"
 #include "game/model/LevelInfo.h"
+#include "game/model/MeadowModel.h"
 #include "game/model/MeadowObjectModel.h"
 #include "game/model/VehicleModel.h"
 #include "game/model/VehiclesFeature.h"
 #include "tests/level/EditorFixture.h"
+#include "tests/model/ShippedModel.h"
 
 #include <algorithm>
 #include <cctype>
@@ -99,7 +101,7 @@ TEST_F(MeadowEditorSaveTest, VehiclesAreAddedInARowAndRemovedSelectedOrLast) {
     clickWidget(editor->getIncVehiclesButton());
     clickWidget(editor->getIncVehiclesButton());
     clickWidget(editor->getIncVehiclesButton());
-    const auto& vehicles = model->getVehiclesFeature()->getVehicles();
+    const auto& vehicles = records()->getVehiclesFeature()->getVehicles();
     ASSERT_EQ(vehicles.size(), 3u);
     ASSERT_EQ(editor->getVehicleViews().size(), 3u);
     // The first vehicle of the list stands farthest along the distance; the last at the end.
@@ -125,7 +127,7 @@ TEST_F(MeadowEditorSaveTest, VehiclesAreAddedInARowAndRemovedSelectedOrLast) {
 TEST_F(MeadowEditorSaveTest, ShiftAndCtrlClicksChangeTheChosenSlotByOneAndTen) {
     open();
     clickWidget(editor->getIncVehiclesButton());
-    cVehicleModel* vehicle = model->getVehiclesFeature()->getVehicles()[0].get();
+    cVehicleModel* vehicle = records()->getVehiclesFeature()->getVehicles()[0].get();
     // Without an index tool nothing changes.
     clickWithKeys(vehicleView(0), 0, true, true);
     EXPECT_EQ(vehicle->getSlotCount(), 0);
@@ -151,7 +153,7 @@ TEST_F(MeadowEditorSaveTest, ARightPressOnAnEditorFlaggedBoardVehicleViewSelects
     owner.states.load(looks);
     clickWidget(editor->getIncVehiclesButton());
     clickWidget(editor->getIncVehiclesButton());
-    cVehicleModel* vehicle = model->getVehiclesFeature()->getVehicles()[0].get();
+    cVehicleModel* vehicle = records()->getVehiclesFeature()->getVehicles()[0].get();
     clickWidget(tool(editor->getIndexButtons(), 2));
     clickWithKeys(vehicleView(0), 0, true, true);
     ASSERT_EQ(vehicle->getSlotCount(), 1);
@@ -190,7 +192,7 @@ TEST_F(MeadowEditorSaveTest, ARightPressOnAnEditorFlaggedBoardVehicleViewSelects
 TEST_F(MeadowEditorSaveTest, MoneyEditAndHasBonusBoxActOnTheSelectedVehicleOnly) {
     open();
     clickWidget(editor->getIncVehiclesButton());
-    cVehicleModel* vehicle = model->getVehiclesFeature()->getVehicles()[0].get();
+    cVehicleModel* vehicle = records()->getVehiclesFeature()->getVehicles()[0].get();
     typeInto(editor->getMoneyEdit(), L"75");
     EXPECT_EQ(vehicle->getMoney(), 0); // nothing selected
     clickWidget(editor->getHasBonusCheckBox());
@@ -250,14 +252,14 @@ TEST_F(MeadowEditorSaveTest, ALevelTheCheckerRefusesIsShownAndNotWritten) {
     clickCell(0, 0);
     clickWidget(editor->getIncVehiclesButton());
     clickWidget(tool(editor->getCellButtons(), 1));
-    for (int row = 0; row < model->getRows(); ++row)
-        for (int column = 0; column < model->getColumns(); ++column)
-            if (model->getCell(row, column)->getType() == 2)
+    for (int row = 0; row < grid()->getRows(); ++row)
+        for (int column = 0; column < grid()->getColumns(); ++column)
+            if (grid()->getCell(row, column)->getType() == 2)
                 clickCell(row, column); // painting a wood cell with wood... makes it simple
     clickWidget(tool(editor->getCellButtons(), 2));
-    for (int row = 0; row < model->getRows(); ++row)
-        for (int column = 0; column < model->getColumns(); ++column)
-            if (model->getCell(row, column)->getType() == 2)
+    for (int row = 0; row < grid()->getRows(); ++row)
+        for (int column = 0; column < grid()->getColumns(); ++column)
+            if (grid()->getCell(row, column)->getType() == 2)
                 clickCell(row, column);
     clickWidget(editor->getSaveButton());
     ASSERT_EQ(messages.boxes.size(), 1u);
@@ -285,12 +287,12 @@ TEST_F(MeadowEditorSaveTest, AnEditedLevelIsSavedToTheUserFolderAndReadBackAsEdi
     // The shipped file is the same; the user folder's copy shadows it.
     EXPECT_EQ(TestSupport::readFileBytes(ui.folders().dataPath("Meadow/Model/GameLevels.xml")), shipped);
     // Money comes from the slots: the model's parameter times 1 x 11.
-    cVehicleModel* vehicle = model->getVehiclesFeature()->getVehicles()[0].get();
-    EXPECT_EQ(vehicle->getMoney(), int(model->getVehicleMoneyParam() * 11.0f));
+    cVehicleModel* vehicle = records()->getVehiclesFeature()->getVehicles()[0].get();
+    EXPECT_EQ(vehicle->getMoney(), int(records()->getVehicleMoneyParam() * 11.0f));
 
     auto modelDocument = TestShipped::loadShipped("GameModel.xml");
     auto levelsDocument = TestModel::parseXml(TestSupport::readFileBytes(savedPath()));
-    const cLevelInfo* before = model->getCurrentLevelInfo();
+    const cLevelInfo* before = records()->getCurrentLevelInfo();
     const std::wstring written = model->buildLevelsXml();
     const cLevelInfo beforeCopy{before->rows, before->columns,       before->cellTexts,  before->objectTexts,
                                 {},           before->bonusesAmount, before->vehicleAttr};
@@ -355,7 +357,7 @@ TEST_F(MeadowEditorSaveTest, AVehicleViewWithoutASelectionObjectThrowsWhenSizedO
     ui.writeFile("Meadow/View/EditorVehicleView.xml", "<EditorVehicleView size=\"96,72\"/>");
     if (Engine::cResourceManager* resources = Engine::getResourceManager())
         resources->forgetResource("meadow/view/editorvehicleview.xml");
-    cVehicleModel* vehicle = model->getVehiclesFeature()->addVehicle();
+    cVehicleModel* vehicle = records()->getVehiclesFeature()->addVehicle();
     auto* view = new cEditorVehicleView(editor, vehicle, true);
     EXPECT_EQ(TestModel::thrownText([&] { view->getSelectionSize(); }),
               "cVehicleView::getSelectionSize(): selection object is 0");

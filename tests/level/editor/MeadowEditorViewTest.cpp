@@ -16,9 +16,11 @@
 #include "game/level/field/InfoPanel.h"
 #include "game/level/field/MeadowObjectView.h"
 #include "game/model/CellModel.h"
+#include "game/model/MeadowModel.h"
 #include "game/model/MeadowObjectModel.h"
 #include "game/shell/GroupFader.h"
 #include "tests/level/EditorFixture.h"
+#include "tests/model/XmlFixture.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -44,8 +46,8 @@ TEST_F(MeadowEditorViewTest, OpensWithEveryToolOfTheShippedLayoutAndTheBoardAsTh
             EXPECT_GE(icons, 1) << "tool " << button->getUserData();
             EXPECT_TRUE(button->isVisible());
         }
-    EXPECT_EQ(field()->getRowCount(), model->getRows());
-    EXPECT_EQ(field()->getColumnCount(), model->getColumns());
+    EXPECT_EQ(field()->getRowCount(), grid()->getRows());
+    EXPECT_EQ(field()->getColumnCount(), grid()->getColumns());
     EXPECT_TRUE(editor->getDecRowsButton()->isEnabled());
     EXPECT_EQ(editor->getBonusesAmountEdit()->getText(), L"1");
     EXPECT_FALSE(editor->getGameMenuButton()->isVisible());
@@ -85,18 +87,18 @@ TEST_F(MeadowEditorViewTest, CellTypeToolsPaintCellsAndTheRightButtonClearsThem)
     EXPECT_TRUE(tool(editor->getCellButtons(), 3)->isEnabled());
 
     clickCell(0, 0);
-    EXPECT_EQ(model->getCell(0, 0)->getType(), 2);
+    EXPECT_EQ(grid()->getCell(0, 0)->getType(), 2);
     clickCell(0, 0); // its own type again: back to a simple cell
-    EXPECT_EQ(model->getCell(0, 0)->getType(), 1);
+    EXPECT_EQ(grid()->getCell(0, 0)->getType(), 1);
     clickCell(0, 1, 1); // right: no cell
-    EXPECT_EQ(model->getCell(0, 1)->getType(), 0);
+    EXPECT_EQ(grid()->getCell(0, 1)->getType(), 0);
     clickCell(0, 1, 1); // right on a cell of type 0: a simple cell
-    EXPECT_EQ(model->getCell(0, 1)->getType(), 1);
+    EXPECT_EQ(grid()->getCell(0, 1)->getType(), 1);
 
     clickWidget(tool(editor->getCellButtons(), 3));
     EXPECT_TRUE(wood->isEnabled());
     clickCell(1, 0);
-    EXPECT_EQ(model->getCell(1, 0)->getType(), 3);
+    EXPECT_EQ(grid()->getCell(1, 0)->getType(), 3);
 
     // A sweep with the button held paints every cell passed over, and stops on release.
     ui.moveTo(cell(2, 0)->getPosition().x, cell(2, 0)->getPosition().y);
@@ -112,7 +114,7 @@ TEST_F(MeadowEditorViewTest, CellTypeToolsPaintCellsAndTheRightButtonClearsThem)
     ui.moveTo(cell(2, 3)->getPosition().x, cell(2, 3)->getPosition().y);
     ui.step();
     for (int column = 0; column <= 3; ++column)
-        EXPECT_EQ(model->getCell(2, column)->getType(), column <= 2 ? 3 : 1) << column;
+        EXPECT_EQ(grid()->getCell(2, column)->getType(), column <= 2 ? 3 : 1) << column;
 }
 
 TEST_F(MeadowEditorViewTest, LockToolsLockCellsWithAPieceAndIndexToolsChooseItsIndex) {
@@ -122,8 +124,8 @@ TEST_F(MeadowEditorViewTest, LockToolsLockCellsWithAPieceAndIndexToolsChooseItsI
     EXPECT_EQ(controller->getMode(), cMeadowController::EDIT_CELL_LOCKS_MODE);
     EXPECT_FALSE(twoLocks->isEnabled());
     clickCell(3, 3);
-    EXPECT_EQ(model->getCell(3, 3)->getLocks(), 2);
-    cMeadowObjectModel* piece = model->getObject(3, 3);
+    EXPECT_EQ(grid()->getCell(3, 3)->getLocks(), 2);
+    cMeadowObjectModel* piece = grid()->getObject(3, 3);
     ASSERT_NE(piece, nullptr);
     EXPECT_EQ(piece->getType(), 1);
     cMeadowObjectView* view = editor->getGameObjectView(piece);
@@ -137,15 +139,15 @@ TEST_F(MeadowEditorViewTest, LockToolsLockCellsWithAPieceAndIndexToolsChooseItsI
     EXPECT_FALSE(index4->isEnabled());
     EXPECT_FALSE(twoLocks->isEnabled()); // an index click touches no other group
     clickCell(3, 3);
-    EXPECT_EQ(model->getObject(3, 3)->getType(), 4);
+    EXPECT_EQ(grid()->getObject(3, 3)->getType(), 4);
     clickCell(2, 2); // no locks: skipped
-    EXPECT_EQ(model->getObject(2, 2), nullptr);
+    EXPECT_EQ(grid()->getObject(2, 2), nullptr);
 
     clickWidget(tool(editor->getLockButtons(), 0));
     EXPECT_TRUE(twoLocks->isEnabled());
     clickCell(3, 3);
-    EXPECT_EQ(model->getCell(3, 3)->getLocks(), 0);
-    EXPECT_EQ(model->getObject(3, 3), nullptr);
+    EXPECT_EQ(grid()->getCell(3, 3)->getLocks(), 0);
+    EXPECT_EQ(grid()->getObject(3, 3), nullptr);
     EXPECT_FALSE(view->isVisible());
 }
 
@@ -154,19 +156,19 @@ TEST_F(MeadowEditorViewTest, VehicleGoldAndTriggerToolsMarkCellsAndTriggerButton
     clickWidget(tool(editor->getLockButtons(), 3));
     EXPECT_EQ(controller->getMode(), cMeadowController::EDIT_CELL_VEHICLES_MODE);
     clickCell(0, 2);
-    EXPECT_TRUE(model->getCell(0, 2)->getVehicleFlag());
+    EXPECT_TRUE(grid()->getCell(0, 2)->getVehicleFlag());
     clickWidget(tool(editor->getLockButtons(), 4));
     EXPECT_EQ(controller->getMode(), cMeadowController::EDIT_CELL_GOLD_PRIZE_MODE);
     clickCell(0, 2);
-    EXPECT_TRUE(model->getCell(0, 2)->getGoldPrizeFlag());
-    EXPECT_FALSE(model->getCell(0, 2)->getVehicleFlag());
+    EXPECT_TRUE(grid()->getCell(0, 2)->getGoldPrizeFlag());
+    EXPECT_FALSE(grid()->getCell(0, 2)->getVehicleFlag());
 
     clickWidget(tool(editor->getLockButtons(), 5));
     EXPECT_EQ(controller->getMode(), cMeadowController::EDIT_CELL_TRIGGERS_MODE);
     clickCell(4, 4);
     clickCell(4, 5);
-    const int first = model->getCell(4, 4)->getTriggerNumber();
-    const int second = model->getCell(4, 5)->getTriggerNumber();
+    const int first = grid()->getCell(4, 4)->getTriggerNumber();
+    const int second = grid()->getCell(4, 5)->getTriggerNumber();
     ASSERT_GT(first, 0);
     // Number 0 (no trigger) is always in use, so its button links cells to no trigger.
     ASSERT_EQ(editor->getTriggerButtons().size(), 3u);
@@ -182,7 +184,7 @@ TEST_F(MeadowEditorViewTest, VehicleGoldAndTriggerToolsMarkCellsAndTriggerButton
     EXPECT_EQ(controller->getMode(), cMeadowController::EDIT_CELLS_MODE);
     EXPECT_FALSE(editor->getTriggerButtons()[2]->isEnabled());
     clickCell(1, 1);
-    EXPECT_EQ(model->getCell(1, 1)->getAwaitedTrigger(), second);
+    EXPECT_EQ(grid()->getCell(1, 1)->getAwaitedTrigger(), second);
 
     // The trigger tool still shows as chosen (disabled) after a trigger button: another lock
     // tool first, then the trigger tool again. A freed number loses its button.
@@ -196,11 +198,11 @@ TEST_F(MeadowEditorViewTest, VehicleGoldAndTriggerToolsMarkCellsAndTriggerButton
 
 TEST_F(MeadowEditorViewTest, RowsAndColumnsAreAddedAndRemovedDownToNone) {
     open();
-    const int rows = model->getRows(), columns = model->getColumns();
+    const int rows = grid()->getRows(), columns = grid()->getColumns();
     clickWidget(editor->getIncRowsButton());
     clickWidget(editor->getIncColumnsButton());
-    EXPECT_EQ(model->getRows(), rows + 1);
-    EXPECT_EQ(model->getColumns(), columns + 1);
+    EXPECT_EQ(grid()->getRows(), rows + 1);
+    EXPECT_EQ(grid()->getColumns(), columns + 1);
     EXPECT_EQ(field()->getRowCount(), rows + 1);
     EXPECT_NE(cell(rows, columns), nullptr);
     EXPECT_TRUE(cell(rows, columns)->isEditorInputAttached());
@@ -210,19 +212,19 @@ TEST_F(MeadowEditorViewTest, RowsAndColumnsAreAddedAndRemovedDownToNone) {
     clickCell(rows, 0);
     clickWidget(tool(editor->getLockButtons(), 1));
     clickCell(rows, 0);
-    cMeadowObjectModel* piece = model->getObject(rows, 0);
+    cMeadowObjectModel* piece = grid()->getObject(rows, 0);
     ASSERT_NE(piece, nullptr);
     clickWidget(editor->getDecRowsButton());
-    EXPECT_EQ(model->getRows(), rows);
-    EXPECT_FALSE(editor->getGameObjectView(piece) && piece->isValid() && model->getObject(rows - 1, 0) == piece);
+    EXPECT_EQ(grid()->getRows(), rows);
+    EXPECT_FALSE(editor->getGameObjectView(piece) && piece->isValid() && grid()->getObject(rows - 1, 0) == piece);
 
     for (int i = 0; i < rows; ++i)
         editor->decRows();
-    EXPECT_EQ(model->getRows(), 0);
+    EXPECT_EQ(grid()->getRows(), 0);
     EXPECT_FALSE(editor->getDecRowsButton()->isEnabled());
     for (int i = 0; i <= columns; ++i)
         editor->decColumns();
-    EXPECT_EQ(model->getColumns(), 0);
+    EXPECT_EQ(grid()->getColumns(), 0);
     EXPECT_FALSE(editor->getDecColumnsButton()->isEnabled());
     clickWidget(editor->getIncRowsButton());
     EXPECT_TRUE(editor->getDecRowsButton()->isEnabled());
@@ -231,24 +233,24 @@ TEST_F(MeadowEditorViewTest, RowsAndColumnsAreAddedAndRemovedDownToNone) {
 // The board screen holds at most 256 rows and 256 columns: the editor says so and keeps the board.
 TEST_F(MeadowEditorViewTest, RowsAndColumnsStopAt256WithAMessage) {
     open();
-    const int rows = model->getRows(), columns = model->getColumns();
+    const int rows = grid()->getRows(), columns = grid()->getColumns();
     // A long narrow board, then a wide flat one: each side reaches the cap on its own.
-    while (model->getRows() < 255)
-        model->addRow();
+    while (grid()->getRows() < 255)
+        grid()->addRow();
     clickWidget(editor->getIncRowsButton());
     EXPECT_TRUE(messages.boxes.empty());
     clickWidget(editor->getIncRowsButton());
-    EXPECT_EQ(model->getRows(), 256);
+    EXPECT_EQ(grid()->getRows(), 256);
     EXPECT_EQ(field()->getRowCount(), 256);
     EXPECT_NE(cell(255, columns - 1), nullptr);
-    while (model->getRows() > rows)
-        model->removeLastRow();
-    while (model->getColumns() < 256)
-        model->addColumn();
+    while (grid()->getRows() > rows)
+        grid()->removeLastRow();
+    while (grid()->getColumns() < 256)
+        grid()->addColumn();
     editor->decColumns(); // the board view follows before the next frame
     clickWidget(editor->getIncColumnsButton());
     clickWidget(editor->getIncColumnsButton());
-    EXPECT_EQ(model->getColumns(), 256);
+    EXPECT_EQ(grid()->getColumns(), 256);
     EXPECT_EQ(field()->getColumnCount(), 256);
     EXPECT_NE(cell(rows - 1, 255), nullptr);
     ASSERT_EQ(messages.boxes.size(), 2u);
@@ -264,8 +266,8 @@ TEST_F(MeadowEditorViewTest, ObjectButtonsChooseTheLevelsPieceAndBonusTypes) {
     cTextButton* cat = tool(editor->getObjectButtons(), 25);
     clickWidget(piece7);
     clickWidget(cat);
-    const auto& types = model->getLevelObjectTypes();
-    const auto& bonuses = model->getLevelBonusTypes();
+    const auto& types = records()->getLevelObjectTypes();
+    const auto& bonuses = records()->getLevelBonusTypes();
     EXPECT_NE(std::find(types.begin(), types.end(), 7), types.end());
     EXPECT_NE(std::find(bonuses.begin(), bonuses.end(), 25), bonuses.end());
     EXPECT_FALSE(piece7->isEnabled());

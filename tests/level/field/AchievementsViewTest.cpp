@@ -13,10 +13,11 @@
 #include "game/level/field/FlyingValue.h"
 #include "game/model/GameServices.h"
 #include "game/model/LevelAchievements.h"
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelRecords.h"
 #include "game/shell/SubstrateProgressBar.h"
 #include "tests/level/ShippedBoard.h"
-#include "tests/model/ShippedModel.h"
+#include "tests/model/ModelHold.h"
+#include "tests/model/XmlFixture.h"
 #include "tests/support/LayoutBoxes.h"
 
 #include <gtest/gtest.h>
@@ -49,13 +50,13 @@ protected:
             const std::string key = "<Achievement id=\"" + std::to_string(hiddenId) + "\"";
             description.insert(description.find(key) + key.size(), " show=\"0\"");
         }
-        model = TestModel::makeModel(description, TestSupport::readFileBytes(TestShipped::modelPath("GameLevels.xml")));
-        cLevelAchievements* records = model->getLevelAchievements();
+        model.make(description, TestSupport::readFileBytes(TestShipped::modelPath("GameLevels.xml")));
+        cLevelAchievements* records = model.records()->getLevelAchievements();
         records->setValue(0, 120);
         records->setValue(1, 0);
         records->setValue(2, 35);
         records->updateSummary();
-        model->getCurrentLevel() = 4;
+        model.records()->getCurrentLevel() = 4;
         view = new cAchievementsView(nullptr, model.get());
         view->hide();
         view->disable();
@@ -68,7 +69,7 @@ protected:
 
     TestSupport::UiHarness ui;
     TestLevel::SoundBook sounds;
-    std::unique_ptr<cMeadowModel> model;
+    TestModel::ModelHold model;
     cAchievementsView* view = nullptr;
 };
 
@@ -98,11 +99,11 @@ TEST_F(AchievementsViewTest, AfterThePauseTheProgressAndOneLinePerRecordDropInTu
         EXPECT_EQ(9, lineFrames[i] - lineFrames[i - 1]) << i;
     EXPECT_EQ(lineFrames[3], buttonsFrame);
     EXPECT_TRUE(view->getReplayButton()->isEnabled());
-    EXPECT_EQ(std::to_wstring(model->getNextLevelNumber()) + L"%", view->getLevelPercents()->getText());
+    EXPECT_EQ(std::to_wstring(model.records()->getNextLevelNumber()) + L"%", view->getLevelPercents()->getText());
     EXPECT_FLOAT_EQ(4, view->getProgress()->getCurrentValue());
     EXPECT_TRUE(view->getProgress()->getSubstrate()->isVisible());
 
-    const auto& records = model->getLevelAchievements()->getAchievements();
+    const auto& records = model.records()->getLevelAchievements()->getAchievements();
     ASSERT_EQ(4u, view->getValues().size());
     for (int i = 0; i < 4; ++i) {
         cAchievementLine* line = view->getLines()[size_t(i)];
@@ -161,7 +162,7 @@ TEST_F(AchievementsViewTest, EachNumberArrivesWithABurstOfSparklesAtItsPlaceThat
 TEST_F(AchievementsViewTest, EveryTextAndButtonSitsOnThePaperBelowTheRibbonAndNothingOverlaps) {
     makeView();
     // Five-figure numbers on every line and in the sum.
-    cLevelAchievements* records = model->getLevelAchievements();
+    cLevelAchievements* records = model.records()->getLevelAchievements();
     records->setValue(0, 48750);
     records->setValue(1, 12500);
     records->setValue(2, 36000);
@@ -237,11 +238,11 @@ TEST_F(AchievementsViewTest, AHiddenRecordLeavesItsRowEmptyAndTheShakeEndsAtHome
 
 TEST_F(AchievementsViewTest, RandomLevelsShowAFullBar) {
     makeView();
-    model->setRandomLevel(true);
+    model.records()->setRandomLevel(true);
     open();
     ui.run(1.5f);
     EXPECT_EQ(L"100%", view->getLevelPercents()->getText());
-    EXPECT_FLOAT_EQ(float(model->getLevelCount()), view->getProgress()->getCurrentValue());
+    EXPECT_FLOAT_EQ(float(model.records()->getLevelCount()), view->getProgress()->getCurrentValue());
 }
 
 TEST_F(AchievementsViewTest, ALeftPressSkipsOnlyWhileTheLinesDropAndShowsEachNumberOnce) {

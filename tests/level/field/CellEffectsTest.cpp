@@ -101,7 +101,7 @@ TEST_F(CellEffectsTest, TheWavePushesFartherPiecesLaterAndPutsEachBackExactlyOnI
     cWaveSprite wave(field.get(), field.get());
     wave.loadXML(ui.layout("fx/wave.xml"));
     for (int column = 0; column < 8; ++column)
-        board->getGameObjectView(model->getObject(0, column))->setPosition(field->getCellPosition(0, column));
+        board->getGameObjectView(grid()->getObject(0, column))->setPosition(field->getCellPosition(0, column));
     wave.start(0, 0, 1, 8);
     // 300000 / d² px: 2.03 at six cells (384 px) is pushed, 1.49 at seven cells is not; the
     // blast cell itself has no direction.
@@ -109,9 +109,9 @@ TEST_F(CellEffectsTest, TheWavePushesFartherPiecesLaterAndPutsEachBackExactlyOnI
     EXPECT_EQ(1, wave.getEntries().front().column);
     EXPECT_EQ(6, wave.getEntries().back().column);
     EXPECT_FLOAT_EQ(0.75f, wave.getLastDelay());
-    EXPECT_EQ(cWaveSprite::BLAST_WAVE, model->getObject(0, 1)->getState());
-    EXPECT_EQ(int(cMeadowObjectModel::IDLE), model->getObject(0, 7)->getState());
-    cMeadowObjectView* near = board->getGameObjectView(model->getObject(0, 1));
+    EXPECT_EQ(cWaveSprite::BLAST_WAVE, grid()->getObject(0, 1)->getState());
+    EXPECT_EQ(int(cMeadowObjectModel::IDLE), grid()->getObject(0, 7)->getState());
+    cMeadowObjectView* near = board->getGameObjectView(grid()->getObject(0, 1));
     const cVector2 home = field->getCellPosition(0, 1);
     // The push reaches one cell away after 0.125 s and is full midway through the swing.
     ui.step(0.125f);
@@ -123,13 +123,13 @@ TEST_F(CellEffectsTest, TheWavePushesFartherPiecesLaterAndPutsEachBackExactlyOnI
     ui.step(0.125f);
     ui.step(0.125f);
     EXPECT_EQ(home, near->getPosition());
-    EXPECT_EQ(int(cMeadowObjectModel::IDLE), model->getObject(0, 1)->getState());
+    EXPECT_EQ(int(cMeadowObjectModel::IDLE), grid()->getObject(0, 1)->getState());
     ui.run(1.0f);
     EXPECT_FALSE(wave.isActive());
     for (int column = 0; column < 8; ++column) {
         EXPECT_EQ(field->getCellPosition(0, column),
-                  board->getGameObjectView(model->getObject(0, column))->getPosition());
-        EXPECT_EQ(int(cMeadowObjectModel::IDLE), model->getObject(0, column)->getState());
+                  board->getGameObjectView(grid()->getObject(0, column))->getPosition());
+        EXPECT_EQ(int(cMeadowObjectModel::IDLE), grid()->getObject(0, column)->getState());
     }
     // A new wave from a middle cell has its own, shorter last delay.
     wave.start(0, 4, 1, 8);

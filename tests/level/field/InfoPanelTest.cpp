@@ -24,8 +24,8 @@ protected:
 
 TEST_F(InfoPanelTest, GoldPrizesOnlyUseTheGoldBackAndTheShortCounter) {
     build({"1_1", "1_1"});
-    model->setGoldPrizesTotal(6);
-    model->setGoldPrizesLeft(2);
+    records()->setGoldPrizesTotal(6);
+    records()->setGoldPrizesLeft(2);
     auto* panel = new cInfoPanel(board.get());
     ASSERT_NE(nullptr, panel->getGoldText());
     EXPECT_EQ(nullptr, panel->getVehiclesText());
@@ -39,7 +39,7 @@ TEST_F(InfoPanelTest, GoldPrizesOnlyUseTheGoldBackAndTheShortCounter) {
     EXPECT_EQ(cVector2(826, 130), panel->getGoldIcon()->getPosition());
     panel->formatProgressCounters();
     EXPECT_EQ(L"4/6", panel->getGoldText()->getText());
-    model->setGoldPrizesLeft(0);
+    records()->setGoldPrizesLeft(0);
     panel->formatProgressCounters();
     EXPECT_EQ(L"6/6", panel->getGoldText()->getText());
 }

@@ -56,7 +56,7 @@ TEST_F(MeadowCellViewTest, CellsTakeTheirTypeLookLockOverlayAndRenderType) {
     EXPECT_EQ(pictureOf("cell_locks1"), cell(1, 0)->getLocksPicture()->getPicture());
     EXPECT_EQ(pictureOf("cell_locks2"), cell(1, 1)->getLocksPicture()->getPicture());
     // A lock taken off hides the overlay at the next refresh.
-    model->getCell(1, 0)->setLocks(0);
+    grid()->getCell(1, 0)->setLocks(0);
     cell(1, 0)->updateFromModel();
     EXPECT_FALSE(cell(1, 0)->getLocksPicture()->isVisible());
 }
@@ -64,7 +64,7 @@ TEST_F(MeadowCellViewTest, CellsTakeTheirTypeLookLockOverlayAndRenderType) {
 TEST_F(MeadowCellViewTest, AWoodCellBrokenToSimpleMovesDownOnce) {
     build({"2_1"});
     const float depth = cell(0, 0)->getDepth();
-    model->getCell(0, 0)->setType(1);
+    grid()->getCell(0, 0)->setType(1);
     cell(0, 0)->updateFromModel();
     EXPECT_FLOAT_EQ(depth - 0.5f, cell(0, 0)->getDepth());
     cell(0, 0)->updateFromModel();
@@ -83,7 +83,7 @@ TEST_F(MeadowCellViewTest, TriggerCellsShowAStillTriggerIconOnItsBase) {
     EXPECT_EQ(nullptr, cell(0, 1)->getTriggerIcon());
     trigger->enableTriggerIcon();
     EXPECT_TRUE(trigger->getTriggerIcon()->isEnabled());
-    model->getCell(0, 0)->setTriggerNumber(0);
+    grid()->getCell(0, 0)->setTriggerNumber(0);
     trigger->updateFromModel();
     EXPECT_EQ(nullptr, trigger->getTriggerIcon());
     EXPECT_EQ(nullptr, trigger->getTriggerBaseIcon());
@@ -108,13 +108,13 @@ TEST_F(MeadowCellViewTest, ArrivalsGrowTheCellAndFillTheBorders) {
     build({"1"});
     cMeadowCellView* view = cell(0, 0);
     view->startArrive(1.0f);
-    EXPECT_TRUE(model->getCell(0, 0)->isFrozen());
+    EXPECT_TRUE(grid()->getCell(0, 0)->isFrozen());
     EXPECT_FALSE(view->stepArrive(0.25f));
     EXPECT_FLOAT_EQ(15, view->getSize().x);
     EXPECT_FLOAT_EQ(0.25f, view->getAlpha());
     EXPECT_TRUE(view->stepArrive(0.75f));
     EXPECT_EQ(cVector2(60, 60), view->getSize());
-    EXPECT_FALSE(model->getCell(0, 0)->isFrozen());
+    EXPECT_FALSE(grid()->getCell(0, 0)->isFrozen());
 
     view->startBorderArrive(0.5f);
     EXPECT_FALSE(view->stepBorderArrive(0.25f));
@@ -206,8 +206,8 @@ TEST_F(MeadowCellViewTest, EditorPressesAndSweepsClickTheCellsUnderTheCursor) {
     ui.step();
     ui.press(0);
     ui.step();
-    EXPECT_EQ(2, model->getCell(0, 0)->getType());
-    EXPECT_EQ(1, model->getCell(0, 1)->getType());
+    EXPECT_EQ(2, grid()->getCell(0, 0)->getType());
+    EXPECT_EQ(1, grid()->getCell(0, 1)->getType());
     ui.release(0);
     ui.step();
     // A right press sets the right-button flag first, so the controller clears the cell; holding
@@ -217,10 +217,10 @@ TEST_F(MeadowCellViewTest, EditorPressesAndSweepsClickTheCellsUnderTheCursor) {
     ui.press(1);
     ui.step();
     EXPECT_TRUE(controller->isRightButtonDown());
-    EXPECT_EQ(0, model->getCell(0, 1)->getType());
+    EXPECT_EQ(0, grid()->getCell(0, 1)->getType());
     ui.moveTo(cell(0, 2)->getPosition().x, cell(0, 2)->getPosition().y);
     ui.step();
-    EXPECT_EQ(0, model->getCell(0, 2)->getType());
+    EXPECT_EQ(0, grid()->getCell(0, 2)->getType());
     // Detached, a cell takes no more presses.
     controller->setRightButtonDown(false);
     cell(0, 0)->detachEditorInput();
@@ -228,7 +228,7 @@ TEST_F(MeadowCellViewTest, EditorPressesAndSweepsClickTheCellsUnderTheCursor) {
     ui.step();
     ui.press(0);
     ui.step();
-    EXPECT_EQ(2, model->getCell(0, 0)->getType());
+    EXPECT_EQ(2, grid()->getCell(0, 0)->getType());
     EXPECT_FALSE(cell(0, 0)->isEditorInputAttached());
 }
 
@@ -264,11 +264,11 @@ TEST_F(MeadowCellViewTest, AMatchedCellStaysFrozenForTheAfterMatchDelay) {
     writeFiles(TestLevel::meadowViewXml(), TestLevel::fieldViewXml("after_match_delay=\"0.25\""));
     build({"1"});
     cell(0, 0)->freezeForDelay();
-    EXPECT_TRUE(model->getCell(0, 0)->isFrozen());
+    EXPECT_TRUE(grid()->getCell(0, 0)->isFrozen());
     ui.step(0.125f);
-    EXPECT_TRUE(model->getCell(0, 0)->isFrozen());
+    EXPECT_TRUE(grid()->getCell(0, 0)->isFrozen());
     ui.step(0.125f);
-    EXPECT_FALSE(model->getCell(0, 0)->isFrozen());
+    EXPECT_FALSE(grid()->getCell(0, 0)->isFrozen());
 }
 
 TEST_F(MeadowCellViewTest, AnEffectsRenderTypeHoldsUntilItIsSwitchedOff) {

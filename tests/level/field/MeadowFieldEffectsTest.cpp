@@ -30,9 +30,9 @@ protected:
     }
     // The cells awaiting the trigger, the trigger on its cell.
     void arm(std::pair<int, int> trigger, const std::vector<std::pair<int, int>>& waiting, int number = 1) {
-        model->getCell(trigger.first, trigger.second)->setTriggerNumber(number);
+        grid()->getCell(trigger.first, trigger.second)->setTriggerNumber(number);
         for (auto cell : waiting)
-            model->getCell(cell.first, cell.second)->setAwaitedTrigger(number);
+            grid()->getCell(cell.first, cell.second)->setAwaitedTrigger(number);
     }
     std::vector<std::pair<int, int>> queue() const {
         std::vector<std::pair<int, int>> cells;
@@ -41,7 +41,7 @@ protected:
         return cells;
     }
     bool fired(int number) const {
-        const auto& list = model->getFiredTriggers();
+        const auto& list = grid()->getFiredTriggers();
         return std::find(list.begin(), list.end(), number) != list.end();
     }
 
@@ -55,11 +55,11 @@ TEST_F(MeadowFieldEffectsTest, TheTriggerOpensItsCellsAlongASquareSpiralNearestF
     arm({2, 2}, {{0, 0}, {4, 4}, {3, 3}, {1, 2}});
     field->startTriggerEffect(cVector2(2, 2));
     EXPECT_TRUE(field->isTriggerEffectRunning());
-    EXPECT_EQ(0, model->getCell(2, 2)->getTriggerNumber());
+    EXPECT_EQ(0, grid()->getCell(2, 2)->getTriggerNumber());
     // Down, right, then up two, left two, down three ...: (1,2) in the first ring, (3,3) in the
     // second, (4,4) and (0,0) in the outer one.
     EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 2}, {3, 3}, {4, 4}, {0, 0}}), queue());
-    EXPECT_EQ(0, model->getCell(4, 4)->getAwaitedTrigger());
+    EXPECT_EQ(0, grid()->getCell(4, 4)->getAwaitedTrigger());
     EXPECT_EQ(1, sounds.count("trigger_effect"));
     EXPECT_FALSE(fired(1));
     // No step delay and no grow time in this layout: a cell a frame.
@@ -106,7 +106,7 @@ TEST_F(MeadowFieldEffectsTest, ALevelStartWithNothingToFallInStillUnlocks) {
     build({"1_1", "1_1"});
     for (int row = 0; row < 2; ++row)
         for (int column = 0; column < 2; ++column)
-            model->removeObjectAt(row, column);
+            grid()->removeObjectAt(row, column);
     field->setInputLocked(true);
     field->startNewLevelEffect();
     EXPECT_TRUE(field->isArrivalDone());
@@ -134,8 +134,8 @@ TEST_F(MeadowFieldEffectsTest, NoMovesDropsThePanelWhoseArrivalMixesTheBoardOnce
     for (auto& entry : board->getObjectViews())
         entry.second->setPosition(field->getCellPositionOfView(entry.second));
     field->setInputLocked(true);
-    model->m_noMovesSignal();
-    model->m_noMovesSignal(); // a second one while the first mix runs changes nothing
+    grid()->m_noMovesSignal();
+    grid()->m_noMovesSignal(); // a second one while the first mix runs changes nothing
     ui.run(0.125f);
     EXPECT_EQ(0, sounds.count("no_moves"));
     ui.run(0.25f);

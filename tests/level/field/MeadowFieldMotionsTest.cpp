@@ -2,6 +2,7 @@
 // swap, match pulse, fall, refill and cascade to rest; the swap back; bonus pieces made by
 // figures of four, five and crossing runs; the busy test the controller waits on.
 
+#include "game/model/MeadowModel.h"
 #include "tests/level/MoveFixture.h"
 
 #include "game/level/field/SelectionSprite.h"
@@ -23,8 +24,8 @@ class MeadowFieldMotionsTest : public MoveTest {
 protected:
     // Every piece idle, visible, standing on its cell and taking clicks; every cell filled.
     void expectAtRest() {
-        for (int row = 0; row < model->getRows(); ++row)
-            for (int column = 0; column < model->getColumns(); ++column) {
+        for (int row = 0; row < grid()->getRows(); ++row)
+            for (int column = 0; column < grid()->getColumns(); ++column) {
                 cMeadowObjectModel* p = piece(row, column);
                 ASSERT_NE(nullptr, p) << row << "," << column;
                 EXPECT_EQ(cMeadowObjectModel::IDLE, p->getState()) << row << "," << column;
@@ -38,8 +39,8 @@ protected:
     }
     int countTag(int tag) {
         int count = 0;
-        for (int row = 0; row < model->getRows(); ++row)
-            for (int column = 0; column < model->getColumns(); ++column)
+        for (int row = 0; row < grid()->getRows(); ++row)
+            for (int column = 0; column < grid()->getColumns(); ++column)
                 if (piece(row, column) && piece(row, column)->getBonusTag() == tag)
                     ++count;
         return count;
@@ -76,7 +77,7 @@ TEST_F(MeadowFieldMotionsTest, ALegalSwapPlaysExchangeMatchFallAndRefillToRest) 
     ASSERT_EQ(1u, field->getMotions().getDyingFigures().size());
     EXPECT_EQ(3u, field->getMotions().getDyingFigures().front().getRemovedObjects().size());
     EXPECT_EQ(cMeadowObjectModel::STATE_3, right->getState());
-    EXPECT_EQ(3, model->getMatchedObjects());
+    EXPECT_EQ(3, records()->getMatchedObjects());
     // The pulse hides the matched views and gives their pieces back.
     // Meanwhile the columns above fall in once the matched cells thaw, and the top row is
     // refilled.
@@ -115,7 +116,7 @@ TEST_F(MeadowFieldMotionsTest, BusyStaysTrueUntilTheLastMotionEndsAndThenTheBoar
                 field->getMotions().getAppearing().empty() && field->getMotions().getDescending().empty() &&
                 field->getMotions().getDyingFigures().empty() && field->getMotions().getCrashing().empty() &&
                 field->getMotions().getBouncing().empty());
-    EXPECT_FALSE(model->hasBusyObject());
+    EXPECT_FALSE(grid()->hasBusyObject());
     ASSERT_GT(settle(), 0);
     expectAtRest();
 }
@@ -137,7 +138,7 @@ TEST_F(MeadowFieldMotionsTest, AnIllegalSwapSwapsBackAndKeepsTheSelection) {
     EXPECT_EQ(a, piece(1, 0));
     EXPECT_EQ(b, piece(1, 1));
     EXPECT_EQ(BOARD, types());
-    EXPECT_EQ(0, model->getMatchedObjects());
+    EXPECT_EQ(0, records()->getMatchedObjects());
     expectAtRest();
     // The piece clicked last stays selected.
     EXPECT_TRUE(field->getSelection()->isVisible());
@@ -214,9 +215,9 @@ TEST_F(MeadowFieldMotionsTest, EveryMatchedCellPlaysTheCrushOfItsFigureSize) {
 
 TEST_F(MeadowFieldMotionsTest, AMatchedOrCrashedWoodOrIronCellThrowsItsPartsAsItsTypeDrops) {
     play({"11234", "34142", "23424", "42331"});
-    model->getCell(0, 0)->setType(2);
-    model->getCell(0, 1)->setType(3);
-    model->getCell(3, 4)->setType(3);
+    grid()->getCell(0, 0)->setType(2);
+    grid()->getCell(0, 1)->setType(3);
+    grid()->getCell(3, 4)->setType(3);
     field->updateCells(false);
     auto pictures = [this](int row, int column) {
         std::set<cTexture*> seen;
@@ -236,15 +237,15 @@ TEST_F(MeadowFieldMotionsTest, AMatchedOrCrashedWoodOrIronCellThrowsItsPartsAsIt
         frame();
     ASSERT_EQ(1u, field->getMotions().getDyingFigures().size());
     // Each broken cell throws the four parts of the type it had; the simple cell of the run none.
-    EXPECT_EQ(1, model->getCellType(0, 0));
-    EXPECT_EQ(2, model->getCellType(0, 1));
+    EXPECT_EQ(1, grid()->getCellType(0, 0));
+    EXPECT_EQ(2, grid()->getCellType(0, 1));
     EXPECT_EQ(looks("wood_part_"), pictures(0, 0));
     EXPECT_EQ(looks("iron_part_"), pictures(0, 1));
     EXPECT_TRUE(thrownParts(field->findCellView(0, 2)).empty());
     ASSERT_GT(settle(), 0);
     // A crash does the same.
     field->crashCell(cVector2(3, 4), nullptr);
-    EXPECT_EQ(2, model->getCellType(3, 4));
+    EXPECT_EQ(2, grid()->getCellType(3, 4));
     EXPECT_EQ(looks("iron_part_"), pictures(3, 4));
     EXPECT_EQ(4u, thrownParts(field->findCellView(3, 4)).size());
     ui.run(1.0f);
@@ -302,7 +303,7 @@ TEST_F(MeadowFieldMotionsTest, AReplayForgetsTheMotionsAndRestsEveryPiece) {
     field->resetForReplay();
     EXPECT_FALSE(field->isBusy());
     EXPECT_TRUE(field->getMotions().getExchangePairs().empty());
-    EXPECT_FALSE(model->hasBusyObject());
+    EXPECT_FALSE(grid()->hasBusyObject());
     EXPECT_EQ(cMeadowObjectModel::IDLE, piece(0, 2)->getState());
 }
 
@@ -317,7 +318,7 @@ TEST_F(MeadowFieldMotionsTest, BrokenRequestsAreRefusedWithTheirTexts) {
     figure.setPosition(1, -1, -1);
     EXPECT_THROW(field->matchAroundFigure(figure), const char*);
     // A selected piece whose flag someone cleared.
-    model->setSelected(piece(1, 1));
+    grid()->setSelected(piece(1, 1));
     piece(1, 1)->setSelected(false);
     EXPECT_THROW(field->updateSelection(), const char*);
 }

@@ -4,13 +4,13 @@
 // no piece left moving, every piece idle and shown on its cell. The play ends with the level won
 // or without a move.
 
+#include "game/model/MeadowModel.h"
 #include "tests/level/BoardRig.h"
 #include "tests/level/ShippedBoard.h"
 
 #include "engine/core/Random.h"
 #include "game/level/field/MeadowCellView.h"
 #include "game/model/CellModel.h"
-#include "tests/model/ShippedModel.h"
 
 #include <cmath>
 #include <set>
@@ -30,22 +30,22 @@ protected:
     bool finished() { return controller->isLevelFinished() && !board->isEnabled(); }
 
     bool atRest() {
-        if (field->isBusy() || model->hasBusyObject())
+        if (field->isBusy() || grid()->hasBusyObject())
             return false;
-        for (int row = 0; row < model->getRows(); ++row)
-            for (int column = 0; column < model->getColumns(); ++column)
-                if (cMeadowObjectModel* piece = model->getObject(row, column)) {
+        for (int row = 0; row < grid()->getRows(); ++row)
+            for (int column = 0; column < grid()->getColumns(); ++column)
+                if (cMeadowObjectModel* piece = grid()->getObject(row, column)) {
                     if (piece->getState() != cMeadowObjectModel::IDLE)
                         return false;
-                } else if (model->getCell(row, column)->isEnabled()) {
+                } else if (grid()->getCell(row, column)->isEnabled()) {
                     return false;
                 }
         return true;
     }
     void expectAtRest() {
-        for (int row = 0; row < model->getRows(); ++row)
-            for (int column = 0; column < model->getColumns(); ++column) {
-                cMeadowObjectModel* piece = model->getObject(row, column);
+        for (int row = 0; row < grid()->getRows(); ++row)
+            for (int column = 0; column < grid()->getColumns(); ++column) {
+                cMeadowObjectModel* piece = grid()->getObject(row, column);
                 ASSERT_NE(nullptr, piece) << row << "," << column;
                 ASSERT_EQ(cMeadowObjectModel::IDLE, piece->getState()) << row << "," << column;
                 cMeadowObjectView* view = board->getGameObjectView(piece);
@@ -56,9 +56,9 @@ protected:
     // Distance from the move to the nearest cell still to clear.
     float score(const cVector2& a, const cVector2& b) {
         float best = 1e9f;
-        for (int row = 0; row < model->getRows(); ++row)
-            for (int column = 0; column < model->getColumns(); ++column)
-                if (model->getCell(row, column)->isComplex())
+        for (int row = 0; row < grid()->getRows(); ++row)
+            for (int column = 0; column < grid()->getColumns(); ++column)
+                if (grid()->getCell(row, column)->isComplex())
                     for (const cVector2& p : {a, b})
                         best = std::min(best, std::fabs(p.x - float(row)) + std::fabs(p.y - float(column)));
         return best;
@@ -75,25 +75,25 @@ TEST_F(MeadowFieldPlayTest, TheFirstShippedLevelPlaysToItsEndWithoutStuckPieces)
     ui.start();
     loadShippedLooks();
     randomSeed(5);
-    model = TestShipped::makeModel();
+    model.makeShipped();
     model->loadLevel(0);
     // The level's start seeds the generator with the clock: the board is dealt again from a
     // fixed seed so every run plays the same game.
     randomSeed(5);
-    for (int row = 0; row < model->getRows(); ++row)
-        for (int column = 0; column < model->getColumns(); ++column)
-            if (model->getObject(row, column))
-                model->removeObjectAt(row, column);
+    for (int row = 0; row < grid()->getRows(); ++row)
+        for (int column = 0; column < grid()->getColumns(); ++column)
+            if (grid()->getObject(row, column))
+                grid()->removeObjectAt(row, column);
     model->generateStartBoard();
     buildBoard(true);
     // The pieces stand where the level's arrival would have put them.
-    model->resetObjectStates();
+    grid()->resetObjectStates();
     placePieces(true);
     linkBoard();
     int complexAtStart = 0;
-    for (int row = 0; row < model->getRows(); ++row)
-        for (int column = 0; column < model->getColumns(); ++column)
-            complexAtStart += model->getCell(row, column)->isComplex() ? 1 : 0;
+    for (int row = 0; row < grid()->getRows(); ++row)
+        for (int column = 0; column < grid()->getColumns(); ++column)
+            complexAtStart += grid()->getCell(row, column)->isComplex() ? 1 : 0;
     ASSERT_GT(complexAtStart, 0);
 
     int moves = 0;
@@ -138,11 +138,11 @@ TEST_F(MeadowFieldPlayTest, TheFirstShippedLevelPlaysToItsEndWithoutStuckPieces)
     EXPECT_TRUE(finished() || outOfMoves) << "moves " << moves;
     EXPECT_TRUE(finished());
     if (finished()) {
-        for (int row = 0; row < model->getRows(); ++row)
-            for (int column = 0; column < model->getColumns(); ++column)
-                EXPECT_FALSE(model->getCell(row, column)->isComplex()) << row << "," << column;
+        for (int row = 0; row < grid()->getRows(); ++row)
+            for (int column = 0; column < grid()->getColumns(); ++column)
+                EXPECT_FALSE(grid()->getCell(row, column)->isComplex()) << row << "," << column;
     }
-    EXPECT_GT(model->getMatchedObjects(), 0);
+    EXPECT_GT(records()->getMatchedObjects(), 0);
     EXPECT_FALSE(field->isBusy());
     // The shipped crush and explosion effects end and go: none is left over the cells.
     ui.run(1.5f);

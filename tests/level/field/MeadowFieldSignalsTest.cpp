@@ -29,11 +29,11 @@ protected:
 TEST_F(MeadowFieldSignalsTest, TheSelectionFollowsClicksAndAPressAndReleaseInOneFrameLeavesNoDrag) {
     play(BOARD);
     click(2, 1);
-    EXPECT_EQ(piece(2, 1), model->getSelected());
+    EXPECT_EQ(piece(2, 1), grid()->getSelected());
     EXPECT_EQ(at(2, 1), field->getSelection()->getPosition());
     // A piece that is no neighbour takes the selection over.
     click(0, 3);
-    EXPECT_EQ(piece(0, 3), model->getSelected());
+    EXPECT_EQ(piece(0, 3), grid()->getSelected());
     EXPECT_EQ(at(0, 3), field->getSelection()->getPosition());
     EXPECT_TRUE(field->getMotions().getExchangePairs().empty());
     // Press and release reach the board in the same frame.
@@ -42,7 +42,7 @@ TEST_F(MeadowFieldSignalsTest, TheSelectionFollowsClicksAndAPressAndReleaseInOne
     ui.press();
     ui.release();
     frame();
-    EXPECT_EQ(piece(3, 0), model->getSelected());
+    EXPECT_EQ(piece(3, 0), grid()->getSelected());
     EXPECT_FALSE(controller->isDragging());
 }
 
@@ -96,14 +96,14 @@ TEST_F(MeadowFieldSignalsTest, ClicksOnMovingPiecesAndOnALockedBoardAreIgnored) 
     const cVector2 p = board->getGameObjectView(moving)->getPosition();
     ui.click(p.x, p.y);
     frame();
-    EXPECT_EQ(nullptr, model->getSelected());
+    EXPECT_EQ(nullptr, grid()->getSelected());
     ASSERT_GT(settle(), 0);
-    EXPECT_EQ(3, model->getMatchedObjects()) << "one swap, one run";
+    EXPECT_EQ(3, records()->getMatchedObjects()) << "one swap, one run";
 
     controller->setInputLocked(true);
     EXPECT_TRUE(field->isInputLocked());
     click(2, 2);
-    EXPECT_EQ(nullptr, model->getSelected());
+    EXPECT_EQ(nullptr, grid()->getSelected());
     EXPECT_FALSE(field->getSelection()->isVisible());
     // Unlocked twice, the board's codes are registered once: one lock removes them all.
     controller->setInputLocked(false);
@@ -115,14 +115,14 @@ TEST_F(MeadowFieldSignalsTest, ClicksOnMovingPiecesAndOnALockedBoardAreIgnored) 
     EXPECT_TRUE(controller->isDragging());
     controller->setInputLocked(false);
     click(2, 2);
-    EXPECT_EQ(piece(2, 2), model->getSelected());
+    EXPECT_EQ(piece(2, 2), grid()->getSelected());
 }
 
 TEST_F(MeadowFieldSignalsTest, AnAimedBonusFollowsTheCursorActsOnACellAndIsGivenUpBetweenCells) {
     play(BOARD);
     TestLevel::FakeEffect effect;
     link->effect = &effect;
-    model->addBonus(11);
+    records()->addBonus(11);
     controller->createBonusEffect(11);
     const cVector2 p = at(1, 2);
     ui.moveTo(p.x, p.y);
@@ -161,7 +161,7 @@ TEST_F(MeadowFieldSignalsTest, ABlastPieceCrashesItsSquareAndSparesAPrizeNeighbo
     prize->setType(cMeadowObjectModel::GOLD_PRIZE_OBJECT_TYPE);
     prize->setPrizeFlag(true);
     // Paying this prize must not end the level.
-    model->getGoldPrizesLeft() = 2;
+    records()->getGoldPrizesLeft() = 2;
     click(1, 1);
     click(1, 1);
     // The bomb and its eight neighbours but the prize piece crash.
@@ -192,7 +192,7 @@ TEST_F(MeadowFieldSignalsTest, ABlastPieceCrashesItsSquareAndSparesAPrizeNeighbo
     EXPECT_EQ(0, prize->getBonusTag());
     EXPECT_EQ(prize, piece(2, 2));
     ASSERT_GT(settle(), 0);
-    EXPECT_FALSE(model->hasBusyObject());
+    EXPECT_FALSE(grid()->hasBusyObject());
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column)
             ASSERT_NE(nullptr, piece(row, column)) << row << "," << column;
@@ -222,16 +222,16 @@ TEST_F(MeadowFieldSignalsTest, LightningPiecesCrashTheirLines) {
         EXPECT_EQ(1, controller->getLightningsUsed());
         EXPECT_EQ(1, heard("lightning_bonus"));
         ASSERT_GT(settle(), 0);
-        EXPECT_FALSE(model->hasBusyObject());
+        EXPECT_FALSE(grid()->hasBusyObject());
         TearDown();
     }
 }
 
 TEST_F(MeadowFieldSignalsTest, APrizeCellWaitsForItsPieceAndAPassedDownPrizePays) {
     play(BOARD);
-    model->getCell(1, 2)->setGoldPrizeFlag(true);
+    grid()->getCell(1, 2)->setGoldPrizeFlag(true);
     piece(1, 2)->setState(cMeadowObjectModel::FALLING);
-    model->m_prizeCellSignal(1, 2);
+    grid()->m_prizeCellSignal(1, 2);
     frame();
     EXPECT_EQ(1u, field->getPrizeCells().size());
     EXPECT_NE(cMeadowObjectModel::GOLD_PRIZE_OBJECT_TYPE, piece(1, 2)->getType());
@@ -241,15 +241,15 @@ TEST_F(MeadowFieldSignalsTest, APrizeCellWaitsForItsPieceAndAPassedDownPrizePays
     cMeadowObjectModel* prize = piece(1, 2);
     EXPECT_EQ(cMeadowObjectModel::GOLD_PRIZE_OBJECT_TYPE, prize->getType());
     EXPECT_TRUE(prize->getPrizeFlag());
-    EXPECT_FALSE(model->getCell(1, 2)->getGoldPrizeFlag());
+    EXPECT_FALSE(grid()->getCell(1, 2)->getGoldPrizeFlag());
 
     // Passed down: it falls towards the vehicles, is given back and pays.
     cMeadowObjectView* prizeView = view(1, 2);
     // The board's own checks stay still meanwhile: only the prize pays.
     controller->setInputLocked(true);
-    const int money = model->getResourcePoints(1);
-    model->removeObjectFromGrid(prize);
-    model->m_objectPassedDownSignal(prize);
+    const int money = records()->getResourcePoints(1);
+    grid()->removeObjectFromGrid(prize);
+    grid()->m_objectPassedDownSignal(prize);
     EXPECT_EQ(1u, field->getMotions().getToVehicle().size());
     EXPECT_EQ(1, heard("gold_down"));
     EXPECT_FALSE(field->isBusy()) << "a passed-down piece keeps no move waiting";
@@ -258,7 +258,7 @@ TEST_F(MeadowFieldSignalsTest, APrizeCellWaitsForItsPieceAndAPassedDownPrizePays
     EXPECT_TRUE(field->getMotions().getToVehicle().empty());
     EXPECT_FALSE(prizeView->isVisible());
     EXPECT_FALSE(prize->isValid());
-    EXPECT_EQ(money + 50, model->getResourcePoints(1));
+    EXPECT_EQ(money + 50, records()->getResourcePoints(1));
 }
 
 TEST_F(MeadowFieldSignalsTest, AHiddenPieceShownComesToItsCellAndTakesClicks) {
@@ -267,7 +267,7 @@ TEST_F(MeadowFieldSignalsTest, AHiddenPieceShownComesToItsCellAndTakesClicks) {
     hidden->hide();
     hidden->detachInput();
     hidden->setPosition(cVector2(0, 0));
-    model->m_hiddenObjectShownSignal(piece(2, 3));
+    grid()->m_hiddenObjectShownSignal(piece(2, 3));
     EXPECT_TRUE(hidden->isVisible());
     EXPECT_TRUE(hidden->isInputAttached());
     EXPECT_EQ(at(2, 3), hidden->getPosition());
@@ -275,33 +275,33 @@ TEST_F(MeadowFieldSignalsTest, AHiddenPieceShownComesToItsCellAndTakesClicks) {
 
 TEST_F(MeadowFieldSignalsTest, CrashSoundsCloserThanTheBufferTimeAreDroppedAndFrozenCellsNeedAChicken) {
     play(BOARD);
-    model->getCell(0, 0)->setType(2);
-    model->getCell(0, 1)->setType(2);
-    model->getCell(3, 3)->setLocks(1);
+    grid()->getCell(0, 0)->setType(2);
+    grid()->getCell(0, 1)->setType(2);
+    grid()->getCell(3, 3)->setLocks(1);
     field->updateCells(false);
     // The buffer time of this layout is 0: the clock must have moved since the last sound.
     frame();
     field->crashCell(cVector2(0, 0), nullptr);
-    EXPECT_EQ(1, model->getCellType(0, 0));
+    EXPECT_EQ(1, grid()->getCellType(0, 0));
     const size_t woods = std::count_if(sounds.log.begin(), sounds.log.end(),
                                        [](const std::string& id) { return id.rfind("wood_cell_crash", 0) == 0; });
     EXPECT_EQ(1u, woods);
     EXPECT_EQ(0, field->getSoundClock());
     // In the same frame the next hit is heard no more.
     field->crashCell(cVector2(0, 1), nullptr);
-    EXPECT_EQ(1, model->getCellType(0, 1));
+    EXPECT_EQ(1, grid()->getCellType(0, 1));
     EXPECT_EQ(1u, size_t(std::count_if(sounds.log.begin(), sounds.log.end(),
                                        [](const std::string& id) { return id.rfind("wood_cell_crash", 0) == 0; })));
     frame();
     field->crashCell(cVector2(3, 3), nullptr);
-    EXPECT_EQ(0, model->getCellLocks(3, 3));
+    EXPECT_EQ(0, grid()->getCellLocks(3, 3));
     EXPECT_EQ(1u, size_t(std::count_if(sounds.log.begin(), sounds.log.end(),
                                        [](const std::string& id) { return id.rfind("chain_crash", 0) == 0; })));
 
     // A frozen cell is left alone unless a chicken of type 12 hits it.
     cMeadowObjectModel* target = piece(2, 1);
     target->setCaptured();
-    model->getCell(2, 1)->setFrozen(true);
+    grid()->getCell(2, 1)->setFrozen(true);
     field->crashCell(cVector2(2, 1), nullptr);
     EXPECT_EQ(cMeadowObjectModel::CAPTURED, target->getState());
     TestLevel::FakeEffect chicken;
@@ -310,7 +310,7 @@ TEST_F(MeadowFieldSignalsTest, CrashSoundsCloserThanTheBufferTimeAreDroppedAndFr
     EXPECT_EQ(cMeadowObjectModel::DESTROYING, target->getState());
     EXPECT_EQ(1u, field->getMotions().getCrashing().size());
     // An empty cell: nothing at all.
-    model->removeObjectFromGrid(piece(3, 0));
+    grid()->removeObjectFromGrid(piece(3, 0));
     const size_t before = sounds.log.size();
     frame();
     field->crashCell(cVector2(3, 0), nullptr);

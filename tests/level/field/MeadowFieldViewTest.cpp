@@ -116,7 +116,7 @@ TEST_F(MeadowFieldViewTest, ABoardWithoutWoodLeavesThatTipUnplaced) {
 TEST_F(MeadowFieldViewTest, SelectionShowsOnTheSelectedPieceCell) {
     build({"1_1", "1_1"});
     EXPECT_FALSE(field->getSelection()->isVisible());
-    model->setSelected(model->getObject(1, 0));
+    grid()->setSelected(grid()->getObject(1, 0));
     field->updateSelection();
     EXPECT_TRUE(field->getSelection()->isVisible());
     EXPECT_EQ(field->getCellPosition(1, 0), field->getSelection()->getPosition());
@@ -179,7 +179,7 @@ TEST_F(MeadowFieldViewTest, RefreshesThrowForAMissingCellAndUpdateViewForAnInval
     EXPECT_THROW(field->redrawCellBorders(), std::string);
     EXPECT_THROW(field->setCellsRenderType(4), std::string);
     field->setColumnCount(2);
-    model->getObject(0, 1)->isValid() = false;
+    grid()->getObject(0, 1)->isValid() = false;
     EXPECT_THROW(field->updateView(), std::string);
 }
 
@@ -206,8 +206,8 @@ TEST_F(MeadowFieldViewTest, AnUnlockedEditorBoardHandsEveryCellItsEditorInput) {
     ui.step();
     ui.release(0);
     ui.step();
-    EXPECT_EQ(2, model->getCell(0, 1)->getType());
-    EXPECT_EQ(1, model->getCell(0, 0)->getType());
+    EXPECT_EQ(2, grid()->getCell(0, 1)->getType());
+    EXPECT_EQ(1, grid()->getCell(0, 0)->getType());
     field->setInputLocked(true);
     for (int column = 0; column < 2; ++column)
         EXPECT_FALSE(cell(0, column)->isEditorInputAttached()) << column;

@@ -30,7 +30,7 @@ TEST_F(MeadowObjectMotionsTest, AnExchangeRunsTwoHalfEllipsesAndEndsIdleOnTheTar
     play(BOARD);
     cMeadowObjectView* left = view(0, 1);
     cMeadowObjectView* right = view(0, 2);
-    model->swapObjects(piece(0, 1), piece(0, 2));
+    grid()->swapObjects(piece(0, 1), piece(0, 2));
     left->setTargetPosition(at(0, 2));
     right->setTargetPosition(at(0, 1));
     left->startExchange(true, true);

@@ -13,7 +13,7 @@ class MeadowObjectViewTest : public BoardTest {
 protected:
     // The view of the piece at the cell, placed there, shown and taking input.
     cMeadowObjectView* placed(int row, int column) {
-        cMeadowObjectView* view = board->getGameObjectView(model->getObject(row, column));
+        cMeadowObjectView* view = board->getGameObjectView(grid()->getObject(row, column));
         view->setPosition(field->getCellPosition(row, column));
         view->show();
         view->attachInput();
@@ -25,7 +25,7 @@ TEST_F(MeadowObjectViewTest, ABlastPieceBurnsAFireThatFollowsItsFrameOffset) {
     build({"1_1"});
     cMeadowObjectView* plain = placed(0, 0);
     cMeadowObjectView* blast = placed(0, 1);
-    model->getObject(0, 1)->setBonusTag(201);
+    grid()->getObject(0, 1)->setBonusTag(201);
     ui.step();
     EXPECT_EQ(nullptr, plain->getFireEffect());
     cPyroEffect* fire = blast->getFireEffect();

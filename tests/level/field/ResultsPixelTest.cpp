@@ -9,10 +9,10 @@
 #include "game/level/field/AchievementsView.h"
 #include "game/level/field/FlyingValue.h"
 #include "game/model/LevelAchievements.h"
-#include "game/model/MeadowModel.h"
+#include "game/model/ModelRecords.h"
 #include "game/shell/SubstrateProgressBar.h"
 #include "tests/level/ShippedBoard.h"
-#include "tests/model/ShippedModel.h"
+#include "tests/model/ModelHold.h"
 #include "tests/support/LayoutBoxes.h"
 #include "tests/support/PixelTest.h"
 
@@ -50,13 +50,14 @@ TEST(ResultsPixelTest, TheResultsOfAWonLevelShowEveryLineOnThePaper) {
     backdrop.setPosition(cVector2(WIDTH / 2, HEIGHT / 2));
     backdrop.setSize(cVector2(WIDTH, HEIGHT));
     backdrop.show();
-    std::unique_ptr<cMeadowModel> model = TestShipped::makeModel();
-    cLevelAchievements* records = model->getLevelAchievements();
+    TestModel::ModelHold model;
+    model.makeShipped();
+    cLevelAchievements* records = model.records()->getLevelAchievements();
     records->setValue(0, 1240);
     records->setValue(1, 0);
     records->setValue(2, 350);
     records->updateSummary();
-    model->getCurrentLevel() = 0;
+    model.records()->getCurrentLevel() = 0;
     auto* view = new cAchievementsView(nullptr, model.get());
     view->enable();
     view->fadeIn();

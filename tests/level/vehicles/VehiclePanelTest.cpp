@@ -116,5 +116,5 @@ TEST_F(VehiclePanelTest, APieceForAVehicleWithoutAViewIsAnError) {
     addVehicle({1});
     auto panel = makePanel();
     cVehicleModel stranger(3);
-    EXPECT_THROW(panel->addFlyingObject(&stranger, board->getGameObjectView(model->getObject(0, 0))), const char*);
+    EXPECT_THROW(panel->addFlyingObject(&stranger, board->getGameObjectView(grid()->getObject(0, 0))), const char*);
 }

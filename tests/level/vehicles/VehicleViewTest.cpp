@@ -178,17 +178,17 @@ TEST_F(VehicleViewTest, MoreColoursThanTheSlotLayoutHasAreRefusedWhenTheLayoutLo
 TEST_F(VehicleViewTest, PiecesFlyIntoTheDoorsOnePerFrameAndTheControllerLoadsThem) {
     buildBoard({"1_1_1"});
     // Pieces of type 1 at both ends of the row, at equal distances from the first point.
-    model->getObject(0, 0)->setType(1);
-    model->getObject(0, 2)->setType(1);
+    grid()->getObject(0, 0)->setType(1);
+    grid()->getObject(0, 2)->setType(1);
     cVehicleModel* vehicle = addVehicle({2}, 40);
     vehicle->setState(cVehicleModel::TAKING_PIECES);
     auto view = makeView(vehicle, cVector2(500, 700));
     view->show();
     view->enable();
-    cMeadowObjectView* left = board->getGameObjectView(model->getObject(0, 0));
-    cMeadowObjectView* right = board->getGameObjectView(model->getObject(0, 2));
+    cMeadowObjectView* left = board->getGameObjectView(grid()->getObject(0, 0));
+    cMeadowObjectView* right = board->getGameObjectView(grid()->getObject(0, 2));
     for (cMeadowObjectView* piece : {left, right}) {
-        model->getVehiclesFeature()->sendObject(piece->getObject());
+        records()->getVehiclesFeature()->sendObject(piece->getObject());
         view->addArrivingObject(piece);
         EXPECT_EQ(int(cMeadowObjectModel::MOVING_TO_VEHICLE), piece->getObject()->getState());
     }
@@ -212,7 +212,7 @@ TEST_F(VehicleViewTest, PiecesFlyIntoTheDoorsOnePerFrameAndTheControllerLoadsThe
     EXPECT_EQ(left->getBaseSize(), left->getSize());
     EXPECT_EQ(left->getBaseDepth(), left->getDepth());
     EXPECT_EQ(int(cVehicleModel::FULL), vehicle->getState());
-    EXPECT_EQ(40, model->getResourcePoints(1));
+    EXPECT_EQ(40, records()->getResourcePoints(1));
 }
 
 TEST_F(VehicleViewTest, ALeavingVehiclePaysDrivesOffAndDeletesItselfAndOneWithoutMoneyLeavesQuietly) {
