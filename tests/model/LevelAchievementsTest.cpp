@@ -1,6 +1,7 @@
 #include "game/model/LevelAchievements.h"
-
-#include "tests/model/ModelFixture.h"
+#include "game/model/ModelRecords.h"
+#include "tests/model/ModelHold.h"
+#include "tests/model/XmlFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,9 @@ cLevelAchievements load(const std::string& children) {
 }
 
 TEST(LevelAchievements, ReadsRecordsInFileOrder) {
-    auto model = TestModel::makeFixtureModel();
-    const auto& records = model->getLevelAchievements()->getAchievements();
+    TestModel::ModelHold model;
+    model.makeFixture();
+    const auto& records = model.records()->getLevelAchievements()->getAchievements();
     ASSERT_EQ(records.size(), 5u);
     EXPECT_EQ(records[0].name, L"Board money");
     EXPECT_EQ(records[3].id, 3);

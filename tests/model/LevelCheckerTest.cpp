@@ -1,8 +1,7 @@
 // The level checker passes every shipped level and names the rule a broken level breaks.
 
 #include "game/model/LevelChecker.h"
-#include "game/model/MeadowModel.h"
-#include "tests/model/ShippedModel.h"
+#include "tests/model/ModelHold.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +16,8 @@ namespace {
 const std::vector<uint32_t> kSeeds = {1, 2, 3};
 
 TEST(LevelChecker, EveryShippedLevelIsWonWithEverySeed) {
-    auto model = TestShipped::makeModel();
+    TestModel::ModelHold model;
+    model.makeShipped();
     const std::vector<cLevelCheckReport> reports = cLevelChecker::checkAllLevels(*model, kSeeds);
     ASSERT_EQ(reports.size(), 100u);
     std::string table;
@@ -106,7 +106,8 @@ TEST(LevelChecker, NamesTheRuleEachBrokenLevelBreaks) {
     };
     for (const cBrokenLevel& broken : cases) {
         SCOPED_TRACE(broken.rule);
-        auto model = TestShipped::makeModel(broken.levelsXml);
+        TestModel::ModelHold model;
+        model.makeShipped(broken.levelsXml);
         const cLevelCheckReport report = cLevelChecker::checkLevel(*model, 0, {1}, 20);
         std::string all;
         for (const std::string& problem : report.problems)
@@ -119,7 +120,8 @@ TEST(LevelChecker, NamesTheRuleEachBrokenLevelBreaks) {
 // between holes, or the board filled with bonus pieces the player never set off. Boards are
 // dealt from any seed, these among them.
 TEST(LevelChecker, TheLevelsWithTrucksAreWonWithTheSeedsThatStoppedThePlayer) {
-    auto model = TestShipped::makeModel();
+    TestModel::ModelHold model;
+    model.makeShipped();
     const std::vector<uint32_t> seeds = {7, 8, 9, 10, 16, 18, 19, 22, 24, 29, 30, 33, 90};
     for (int32_t level : {74, 84, 87, 94}) {
         const cLevelCheckReport report = cLevelChecker::checkLevel(*model, level, seeds, 400);
@@ -129,7 +131,8 @@ TEST(LevelChecker, TheLevelsWithTrucksAreWonWithTheSeedsThatStoppedThePlayer) {
 }
 
 TEST(LevelChecker, AcceptsASoundLevelAndCountsItsMoves) {
-    auto model = TestShipped::makeModel(levelXml({{{0, 0}, WOOD}, {{0, 5}, WOOD}, {{2, 2}, LOCKED}}, {{{2, 2}, 3}}));
+    TestModel::ModelHold model;
+    model.makeShipped(levelXml({{{0, 0}, WOOD}, {{0, 5}, WOOD}, {{2, 2}, LOCKED}}, {{{2, 2}, 3}}));
     const cLevelCheckReport report = cLevelChecker::checkLevel(*model, 0, {1, 2});
     EXPECT_TRUE(report.passed());
     ASSERT_EQ(report.moves.size(), 2u);

@@ -4,6 +4,7 @@
 // by a test, without the file system or the resource manager.
 
 #include "game/model/MeadowModel.h"
+#include "tests/model/ModelHold.h"
 #include "tests/model/XmlFixture.h"
 
 #include <memory>
@@ -11,14 +12,6 @@
 #include <vector>
 
 namespace TestModel {
-
-// The ids of resource or bonus records, in list order.
-inline std::vector<std::string> ids(const std::vector<cGameResource*>& records) {
-    std::vector<std::string> result;
-    for (const cGameResource* r : records)
-        result.push_back(r->id);
-    return result;
-}
 
 // The model of the two fixture files.
 inline std::unique_ptr<cMeadowModel> makeFixtureModel() {

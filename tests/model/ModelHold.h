@@ -5,8 +5,11 @@
 // It is made here, from the shipped files or from XML text; a test that calls the model's rules
 // includes "game/model/MeadowModel.h" and reaches the whole through -> or get().
 
+#include "game/model/GameResource.h"
+
 #include <memory>
 #include <string>
+#include <vector>
 
 class cMeadowModel;
 class cModelGrid;
@@ -25,6 +28,8 @@ public:
     // given. It seeds the generator with the time, as the game does.
     void makeShipped();
     void makeShipped(const std::string& levelsXml);
+    // The model of the two fixture files under tests/data/model.
+    void makeFixture();
     // The model of the description and levels given (the smallest levels file when none).
     void make(const std::string& modelXml);
     void make(const std::string& modelXml, const std::string& levelsXml);
@@ -40,5 +45,13 @@ public:
 private:
     std::unique_ptr<cMeadowModel> m_model;
 };
+
+// The ids of resource or bonus records, in list order.
+inline std::vector<std::string> ids(const std::vector<cGameResource*>& records) {
+    std::vector<std::string> result;
+    for (const cGameResource* r : records)
+        result.push_back(r->id);
+    return result;
+}
 
 } // namespace TestModel

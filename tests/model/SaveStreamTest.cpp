@@ -1,12 +1,14 @@
 // The level-save records of cells, pieces and vehicles.
 
 #include "game/model/SaveStream.h"
+#include "game/model/ModelRecords.h"
 
 #include "game/model/CellModel.h"
 #include "game/model/MeadowObjectModel.h"
 #include "game/model/VehicleModel.h"
 #include "game/model/VehiclesFeature.h"
-#include "tests/model/ModelFixture.h"
+#include "tests/model/ModelHold.h"
+#include "tests/model/XmlFixture.h"
 #include "tests/model/fakes/MemoryStream.h"
 
 #include <gtest/gtest.h>
@@ -93,35 +95,39 @@ TEST(SaveStream, VehicleRecordsKeepStateMoneyAndLoadedSlots) {
 }
 
 TEST(SaveStream, TheVehiclesFeatureKeepsBothLists) {
-    auto model = TestModel::makeFixtureModel();
-    model->setCurrentLevel(0);
-    model->getLevelTypes() = {1, 2, 3, 4, 7};
-    cVehiclesFeature& vehicles = *model->getVehiclesFeature();
+    TestModel::ModelHold model;
+    model.makeFixture();
+    model.records()->setCurrentLevel(0);
+    model.records()->getLevelTypes() = {1, 2, 3, 4, 7};
+    cVehiclesFeature& vehicles = *model.records()->getVehiclesFeature();
     vehicles.createLevelVehicles();
     vehicles.removeVehicle(vehicles.getVehicles()[0].get());
     MemoryStream stream;
     vehicles.save(stream);
     stream.rewind();
 
-    auto other = TestModel::makeFixtureModel();
-    other->getVehiclesFeature()->load(stream);
-    ASSERT_EQ(other->getVehiclesFeature()->getVehicles().size(), 1u);
-    EXPECT_EQ(other->getVehiclesFeature()->getVehicles()[0]->getMoney(), 6);
-    EXPECT_EQ(other->getVehiclesFeature()->getProcessedMoney(), 28);
-    EXPECT_EQ(other->getVehiclesFeature()->getActiveVehicle()->getSlotLimit(), 3);
+    TestModel::ModelHold other;
+
+    other.makeFixture();
+    other.records()->getVehiclesFeature()->load(stream);
+    ASSERT_EQ(other.records()->getVehiclesFeature()->getVehicles().size(), 1u);
+    EXPECT_EQ(other.records()->getVehiclesFeature()->getVehicles()[0]->getMoney(), 6);
+    EXPECT_EQ(other.records()->getVehiclesFeature()->getProcessedMoney(), 28);
+    EXPECT_EQ(other.records()->getVehiclesFeature()->getActiveVehicle()->getSlotLimit(), 3);
     // A vehicle that left always comes back full, whatever state it was saved in.
-    EXPECT_EQ(other->getVehiclesFeature()->getProcessedVehicles()[0]->getState(), int32_t(cVehicleModel::FULL));
-    EXPECT_EQ(other->getVehiclesFeature()->getVehicles()[0]->getState(), int32_t(cVehicleModel::WAITING));
+    EXPECT_EQ(other.records()->getVehiclesFeature()->getProcessedVehicles()[0]->getState(),
+              int32_t(cVehicleModel::FULL));
+    EXPECT_EQ(other.records()->getVehiclesFeature()->getVehicles()[0]->getState(), int32_t(cVehicleModel::WAITING));
 
     // Loading over vehicles that are still there is refused, the lists as they were.
     stream.rewind();
-    EXPECT_EQ(thrownPlainText([&] { other->getVehiclesFeature()->load(stream); }),
+    EXPECT_EQ(thrownPlainText([&] { other.records()->getVehiclesFeature()->load(stream); }),
               "cVehiclesFeature::load(): list of vehicles is not empty");
-    other->getVehiclesFeature()->removeVehicle(other->getVehiclesFeature()->getVehicles()[0].get());
+    other.records()->getVehiclesFeature()->removeVehicle(other.records()->getVehiclesFeature()->getVehicles()[0].get());
     stream.rewind();
-    EXPECT_EQ(thrownPlainText([&] { other->getVehiclesFeature()->load(stream); }),
+    EXPECT_EQ(thrownPlainText([&] { other.records()->getVehiclesFeature()->load(stream); }),
               "cVehiclesFeature::load(): list of processed vehicles is not empty");
-    EXPECT_EQ(other->getVehiclesFeature()->getProcessedVehicles().size(), 2u);
+    EXPECT_EQ(other.records()->getVehiclesFeature()->getProcessedVehicles().size(), 2u);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "game/model/UnitsFeature.h"
+#include "game/model/ModelRecords.h"
+#include "tests/model/ModelHold.h"
+#include "tests/model/XmlFixture.h"
 
 #include "engine/core/ProfileManager.h"
 #include "game/model/Signal.h"
-#include "tests/model/ModelFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +14,14 @@ namespace {
 
 struct UnitsFeature : ::testing::Test {
     void SetUp() override {
-        model = TestModel::makeFixtureModel();
-        units = model->getUnitsFeature();
-        model->addResourcePoints(1, 1000);
+        model.makeFixture();
+        units = model.records()->getUnitsFeature();
+        model.records()->addResourcePoints(1, 1000);
         Engine::gIntProps.clear();
     }
     void TearDown() override { Engine::gIntProps.clear(); }
 
-    std::unique_ptr<cMeadowModel> model;
+    TestModel::ModelHold model;
     cUnitsFeature* units = nullptr;
 };
 
@@ -27,27 +29,27 @@ TEST_F(UnitsFeature, BuyingAnUpgradePaysAndUnlocksItsObjectAndBonus) {
     EXPECT_FALSE(units->isUnitUpgraded(0));
     EXPECT_FALSE(units->upgradeUnit(units->getUnit(0), 1)); // the well's group-0 upgrade is still missing
     EXPECT_TRUE(units->isUnitUpgraded(0));
-    EXPECT_EQ(model->getResourcePoints(1), 900);
-    EXPECT_EQ(model->getBonus(31)->available, 1); // the bear charged by object type 7
-    EXPECT_EQ(model->getAllowedTypes(), (std::vector<int32_t>{1, 2, 3, 4, 7}));
-    EXPECT_EQ(model->getUnlockedTypes(), (std::vector<int32_t>{7}));
-    EXPECT_EQ(model->getCurrentGroup(), 0);
+    EXPECT_EQ(model.records()->getResourcePoints(1), 900);
+    EXPECT_EQ(model.records()->getBonus(31)->available, 1); // the bear charged by object type 7
+    EXPECT_EQ(model.records()->getAllowedTypes(), (std::vector<int32_t>{1, 2, 3, 4, 7}));
+    EXPECT_EQ(model.records()->getUnlockedTypes(), (std::vector<int32_t>{7}));
+    EXPECT_EQ(model.records()->getCurrentGroup(), 0);
 
     EXPECT_TRUE(units->buyUpgrade(units->getUnit(1), 0)); // completes group 0
-    EXPECT_EQ(model->getCurrentGroup(), 1);
-    EXPECT_EQ(model->getResourcePoints(1), 840);
-    EXPECT_EQ(model->getUnlockedTypes(), (std::vector<int32_t>{7, 5}));
+    EXPECT_EQ(model.records()->getCurrentGroup(), 1);
+    EXPECT_EQ(model.records()->getResourcePoints(1), 840);
+    EXPECT_EQ(model.records()->getUnlockedTypes(), (std::vector<int32_t>{7, 5}));
 
     EXPECT_TRUE(units->upgradeUnit(units->getUnit(0), 2)); // the big barn completes group 1
-    EXPECT_EQ(model->getCurrentGroup(), 2);
-    EXPECT_EQ(model->getResourcePoints(1), 590);
-    EXPECT_EQ(model->getUnlockedTypes().size(), 2u); // the big barn brings no object
+    EXPECT_EQ(model.records()->getCurrentGroup(), 2);
+    EXPECT_EQ(model.records()->getResourcePoints(1), 590);
+    EXPECT_EQ(model.records()->getUnlockedTypes().size(), 2u); // the big barn brings no object
 }
 
 TEST_F(UnitsFeature, APurchaseDoesNotCheckTheBalance) {
-    model->resetResourcePoints();
+    model.records()->resetResourcePoints();
     units->upgradeUnit(units->getUnit(1), 0);
-    EXPECT_EQ(model->getResourcePoints(1), -60);
+    EXPECT_EQ(model.records()->getResourcePoints(1), -60);
 }
 
 TEST_F(UnitsFeature, AUnitWithoutAFurtherUpgradeCannotBeBought) {
@@ -57,9 +59,9 @@ TEST_F(UnitsFeature, AUnitWithoutAFurtherUpgradeCannotBeBought) {
 }
 
 TEST_F(UnitsFeature, AGroupWithoutUpgradesIsComplete) {
-    model->setCurrentGroup(9);
+    model.records()->setCurrentGroup(9);
     EXPECT_TRUE(units->isGroupComplete());
-    model->setCurrentGroup(0);
+    model.records()->setCurrentGroup(0);
     EXPECT_FALSE(units->isGroupComplete());
 }
 
@@ -82,13 +84,13 @@ TEST_F(UnitsFeature, TargetsListTheUnreachedByGroupAndPriceThenTheReachedByPrice
 }
 
 TEST_F(UnitsFeature, UpgradedUnitsOfferTheirBonuses) {
-    model->getBonus(31)->points = 20;
+    model.records()->getBonus(31)->points = 20;
     units->getUnit(0)->setLevel(1);
     units->getUnit(1)->setLevel(1); // the well's object 5 has no bonus
     units->addUnitBonuses();
-    EXPECT_EQ(model->getBonus(31)->available, 1);
-    EXPECT_EQ(model->getBonus(31)->points, 0);
-    EXPECT_EQ(model->getBonus(41)->available, 0);
+    EXPECT_EQ(model.records()->getBonus(31)->available, 1);
+    EXPECT_EQ(model.records()->getBonus(31)->points, 0);
+    EXPECT_EQ(model.records()->getBonus(41)->available, 0);
 }
 
 TEST_F(UnitsFeature, KeepsLevelsAndVariantsInTheProfile) {
@@ -98,14 +100,17 @@ TEST_F(UnitsFeature, KeepsLevelsAndVariantsInTheProfile) {
     EXPECT_EQ(Engine::gIntProps["unit_var_0"], 2);
     EXPECT_EQ(Engine::gIntProps["unit_lvl_2"], 0);
 
-    auto other = TestModel::makeFixtureModel();
+    TestModel::ModelHold other;
+
+    other.makeFixture();
     std::vector<int> restored;
-    boost::signals2::scoped_connection connection = other->getUnitsFeature()->getUnit(0)->m_restoredSignal.connect(
-        [&](cMeadowUnit* unit) { restored.push_back(unit->getVariant()); });
-    other->getUnitsFeature()->loadProgress();
-    EXPECT_EQ(other->getUnitsFeature()->getUnit(0)->getLevel(), 1);
+    boost::signals2::scoped_connection connection =
+        other.records()->getUnitsFeature()->getUnit(0)->m_restoredSignal.connect(
+            [&](cMeadowUnit* unit) { restored.push_back(unit->getVariant()); });
+    other.records()->getUnitsFeature()->loadProgress();
+    EXPECT_EQ(other.records()->getUnitsFeature()->getUnit(0)->getLevel(), 1);
     EXPECT_EQ(restored, (std::vector<int>{2}));
-    EXPECT_EQ(other->getUnitsFeature()->getUnit(1)->getLevel(), 0);
+    EXPECT_EQ(other.records()->getUnitsFeature()->getUnit(1)->getLevel(), 0);
 }
 
 TEST_F(UnitsFeature, LevelsReadFromTheProfileAreClampedToTheUpgrades) {

@@ -1,8 +1,10 @@
 #include "game/model/VehiclesFeature.h"
 #include "game/model/LevelAchievements.h"
 #include "game/model/MeadowObjectPool.h"
-
-#include "tests/model/ModelFixture.h"
+#include "game/model/ModelGrid.h"
+#include "game/model/ModelRecords.h"
+#include "tests/model/ModelHold.h"
+#include "tests/model/XmlFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +17,15 @@ namespace {
 // copied into the waiting list.
 struct VehiclesFeature : ::testing::Test {
     void SetUp() override {
-        model = TestModel::makeFixtureModel();
-        model->createBoard(3, 4);
-        model->setCurrentLevel(0);
-        model->getLevelTypes() = {1, 2, 3, 4, 7};
-        vehicles = model->getVehiclesFeature();
+        model.makeFixture();
+        model.grid()->createBoard(3, 4);
+        model.records()->setCurrentLevel(0);
+        model.records()->getLevelTypes() = {1, 2, 3, 4, 7};
+        vehicles = model.records()->getVehiclesFeature();
         vehicles->createLevelVehicles();
     }
     cMeadowObjectModel* piece(int32_t type) {
-        cMeadowObjectModel* p = model->getObjectPool()->acquire();
+        cMeadowObjectModel* p = model.grid()->getObjectPool()->acquire();
         p->setType(type);
         return p;
     }
@@ -35,7 +37,7 @@ struct VehiclesFeature : ::testing::Test {
         }
     }
 
-    std::unique_ptr<cMeadowModel> model;
+    TestModel::ModelHold model;
     cVehiclesFeature* vehicles = nullptr;
 };
 
@@ -49,7 +51,7 @@ TEST_F(VehiclesFeature, CopiesTheLevelsVehiclesWithItsTypes) {
     EXPECT_EQ(first->getSlotByIndex(1).objectType, 2);
     EXPECT_EQ(first->getSlotByIndex(2).objectType, 3);
     // The level's record keeps its own vehicles.
-    EXPECT_NE(model->getLevels()[0].vehicles[0].get(), first);
+    EXPECT_NE(model.records()->getLevels()[0].vehicles[0].get(), first);
     EXPECT_EQ(thrownPlainText([&] { vehicles->createLevelVehicles(); }),
               "cVehiclesFeature::createLevelVehicles(): current vehicles container is not empty");
 }
@@ -84,8 +86,8 @@ TEST_F(VehiclesFeature, OnlyTheActiveVehicleTakesPiecesOnceItHasArrived) {
 }
 
 TEST_F(VehiclesFeature, AFullVehiclePaysChargesABonusAndLeaves) {
-    model->addBonus(31);
-    model->addResourcePoints(1, 5);
+    model.records()->addBonus(31);
+    model.records()->addResourcePoints(1, 5);
     cVehicleModel* first = vehicles->getActiveVehicle();
     first->setState(cVehicleModel::TAKING_PIECES);
     deliver(first, 1, 3);
@@ -94,13 +96,13 @@ TEST_F(VehiclesFeature, AFullVehiclePaysChargesABonusAndLeaves) {
     EXPECT_EQ(vehicles->getVehicles().size(), 2u);
     deliver(first, 3, 1);
     EXPECT_EQ(first->getState(), cVehicleModel::FULL);
-    EXPECT_EQ(model->getResourcePoints(1), 5 + 28);
-    EXPECT_EQ(model->getLevelAchievements()->getValue(0), 5 + 28);
-    EXPECT_EQ(model->getBonus(31)->points, 50); // fully charged
+    EXPECT_EQ(model.records()->getResourcePoints(1), 5 + 28);
+    EXPECT_EQ(model.records()->getLevelAchievements()->getValue(0), 5 + 28);
+    EXPECT_EQ(model.records()->getBonus(31)->points, 50); // fully charged
     ASSERT_EQ(vehicles->getVehicles().size(), 1u);
     EXPECT_EQ(vehicles->getProcessedVehicles().front().get(), first);
     EXPECT_EQ(vehicles->getProcessedMoney(), 28);
-    EXPECT_TRUE(model->getObjectPool()->getFreeCount() < model->getObjectPool()->getTotalCount());
+    EXPECT_TRUE(model.grid()->getObjectPool()->getFreeCount() < model.grid()->getObjectPool()->getTotalCount());
 }
 
 TEST_F(VehiclesFeature, RemovingAVehicleMovesItToTheProcessedList) {
@@ -125,12 +127,12 @@ TEST_F(VehiclesFeature, TheEditorAddsEmptyVehicles) {
 }
 
 TEST_F(VehiclesFeature, SavedSlotTypesJoinTheLevelTypes) {
-    model->getLevelTypes() = {4};
-    std::vector<bool> used(size_t(model->m_colorGroupsAmount), false);
+    model.records()->getLevelTypes() = {4};
+    std::vector<bool> used(size_t(model.records()->m_colorGroupsAmount), false);
     int32_t bonusTypes = 0;
     vehicles->getActiveVehicle()->getSlotByIndex(1).objectType = 7; // a bonus object type
     vehicles->collectSlotTypes(used, bonusTypes);
-    EXPECT_EQ(model->getLevelTypes(), (std::vector<int32_t>{4, 1, 7, 3, 2}));
+    EXPECT_EQ(model.records()->getLevelTypes(), (std::vector<int32_t>{4, 1, 7, 3, 2}));
     EXPECT_EQ(bonusTypes, 1);
     EXPECT_TRUE(used[0]);
     EXPECT_TRUE(used[2]);
@@ -138,11 +140,11 @@ TEST_F(VehiclesFeature, SavedSlotTypesJoinTheLevelTypes) {
 }
 
 TEST_F(VehiclesFeature, SlotTypesStopAtTheLevelsObjectCount) {
-    model->getLevelTypes() = {11, 12, 13, 14};
+    model.records()->getLevelTypes() = {11, 12, 13, 14};
     std::vector<bool> used(6, false);
     int32_t bonusTypes = 0;
     vehicles->collectSlotTypes(used, bonusTypes);
-    EXPECT_EQ(model->getLevelTypes(), (std::vector<int32_t>{11, 12, 13, 14, 1}));
+    EXPECT_EQ(model.records()->getLevelTypes(), (std::vector<int32_t>{11, 12, 13, 14, 1}));
 }
 
 } // namespace

@@ -16,6 +16,10 @@ void ModelHold::makeShipped(const std::string& levelsXml) {
     m_model = TestShipped::makeModel(levelsXml);
 }
 
+void ModelHold::makeFixture() {
+    m_model = makeFixtureModel();
+}
+
 void ModelHold::make(const std::string& modelXml) {
     m_model = makeModel(modelXml);
 }
