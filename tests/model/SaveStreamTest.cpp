@@ -97,9 +97,10 @@ TEST(SaveStream, VehicleRecordsKeepStateMoneyAndLoadedSlots) {
 TEST(SaveStream, TheVehiclesFeatureKeepsBothLists) {
     TestModel::ModelHold model;
     model.makeFixture();
-    model.records()->setCurrentLevel(0);
-    model.records()->getLevelTypes() = {1, 2, 3, 4, 7};
-    cVehiclesFeature& vehicles = *model.records()->getVehiclesFeature();
+    cModelRecords& records = *model.records();
+    records.setCurrentLevel(0);
+    records.getLevelTypes() = {1, 2, 3, 4, 7};
+    cVehiclesFeature& vehicles = *records.getVehiclesFeature();
     vehicles.createLevelVehicles();
     vehicles.removeVehicle(vehicles.getVehicles()[0].get());
     MemoryStream stream;
@@ -109,25 +110,26 @@ TEST(SaveStream, TheVehiclesFeatureKeepsBothLists) {
     TestModel::ModelHold other;
 
     other.makeFixture();
-    other.records()->getVehiclesFeature()->load(stream);
-    ASSERT_EQ(other.records()->getVehiclesFeature()->getVehicles().size(), 1u);
-    EXPECT_EQ(other.records()->getVehiclesFeature()->getVehicles()[0]->getMoney(), 6);
-    EXPECT_EQ(other.records()->getVehiclesFeature()->getProcessedMoney(), 28);
-    EXPECT_EQ(other.records()->getVehiclesFeature()->getActiveVehicle()->getSlotLimit(), 3);
+
+    cModelRecords& otherRecords = *other.records();
+    otherRecords.getVehiclesFeature()->load(stream);
+    ASSERT_EQ(otherRecords.getVehiclesFeature()->getVehicles().size(), 1u);
+    EXPECT_EQ(otherRecords.getVehiclesFeature()->getVehicles()[0]->getMoney(), 6);
+    EXPECT_EQ(otherRecords.getVehiclesFeature()->getProcessedMoney(), 28);
+    EXPECT_EQ(otherRecords.getVehiclesFeature()->getActiveVehicle()->getSlotLimit(), 3);
     // A vehicle that left always comes back full, whatever state it was saved in.
-    EXPECT_EQ(other.records()->getVehiclesFeature()->getProcessedVehicles()[0]->getState(),
-              int32_t(cVehicleModel::FULL));
-    EXPECT_EQ(other.records()->getVehiclesFeature()->getVehicles()[0]->getState(), int32_t(cVehicleModel::WAITING));
+    EXPECT_EQ(otherRecords.getVehiclesFeature()->getProcessedVehicles()[0]->getState(), int32_t(cVehicleModel::FULL));
+    EXPECT_EQ(otherRecords.getVehiclesFeature()->getVehicles()[0]->getState(), int32_t(cVehicleModel::WAITING));
 
     // Loading over vehicles that are still there is refused, the lists as they were.
     stream.rewind();
-    EXPECT_EQ(thrownPlainText([&] { other.records()->getVehiclesFeature()->load(stream); }),
+    EXPECT_EQ(thrownPlainText([&] { otherRecords.getVehiclesFeature()->load(stream); }),
               "cVehiclesFeature::load(): list of vehicles is not empty");
-    other.records()->getVehiclesFeature()->removeVehicle(other.records()->getVehiclesFeature()->getVehicles()[0].get());
+    otherRecords.getVehiclesFeature()->removeVehicle(otherRecords.getVehiclesFeature()->getVehicles()[0].get());
     stream.rewind();
-    EXPECT_EQ(thrownPlainText([&] { other.records()->getVehiclesFeature()->load(stream); }),
+    EXPECT_EQ(thrownPlainText([&] { otherRecords.getVehiclesFeature()->load(stream); }),
               "cVehiclesFeature::load(): list of processed vehicles is not empty");
-    EXPECT_EQ(other.records()->getVehiclesFeature()->getProcessedVehicles().size(), 2u);
+    EXPECT_EQ(otherRecords.getVehiclesFeature()->getProcessedVehicles().size(), 2u);
 }
 
 } // namespace

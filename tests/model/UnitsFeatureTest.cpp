@@ -26,24 +26,25 @@ struct UnitsFeature : ::testing::Test {
 };
 
 TEST_F(UnitsFeature, BuyingAnUpgradePaysAndUnlocksItsObjectAndBonus) {
+    cModelRecords& records = *model.records();
     EXPECT_FALSE(units->isUnitUpgraded(0));
     EXPECT_FALSE(units->upgradeUnit(units->getUnit(0), 1)); // the well's group-0 upgrade is still missing
     EXPECT_TRUE(units->isUnitUpgraded(0));
-    EXPECT_EQ(model.records()->getResourcePoints(1), 900);
-    EXPECT_EQ(model.records()->getBonus(31)->available, 1); // the bear charged by object type 7
-    EXPECT_EQ(model.records()->getAllowedTypes(), (std::vector<int32_t>{1, 2, 3, 4, 7}));
-    EXPECT_EQ(model.records()->getUnlockedTypes(), (std::vector<int32_t>{7}));
-    EXPECT_EQ(model.records()->getCurrentGroup(), 0);
+    EXPECT_EQ(records.getResourcePoints(1), 900);
+    EXPECT_EQ(records.getBonus(31)->available, 1); // the bear charged by object type 7
+    EXPECT_EQ(records.getAllowedTypes(), (std::vector<int32_t>{1, 2, 3, 4, 7}));
+    EXPECT_EQ(records.getUnlockedTypes(), (std::vector<int32_t>{7}));
+    EXPECT_EQ(records.getCurrentGroup(), 0);
 
     EXPECT_TRUE(units->buyUpgrade(units->getUnit(1), 0)); // completes group 0
-    EXPECT_EQ(model.records()->getCurrentGroup(), 1);
-    EXPECT_EQ(model.records()->getResourcePoints(1), 840);
-    EXPECT_EQ(model.records()->getUnlockedTypes(), (std::vector<int32_t>{7, 5}));
+    EXPECT_EQ(records.getCurrentGroup(), 1);
+    EXPECT_EQ(records.getResourcePoints(1), 840);
+    EXPECT_EQ(records.getUnlockedTypes(), (std::vector<int32_t>{7, 5}));
 
     EXPECT_TRUE(units->upgradeUnit(units->getUnit(0), 2)); // the big barn completes group 1
-    EXPECT_EQ(model.records()->getCurrentGroup(), 2);
-    EXPECT_EQ(model.records()->getResourcePoints(1), 590);
-    EXPECT_EQ(model.records()->getUnlockedTypes().size(), 2u); // the big barn brings no object
+    EXPECT_EQ(records.getCurrentGroup(), 2);
+    EXPECT_EQ(records.getResourcePoints(1), 590);
+    EXPECT_EQ(records.getUnlockedTypes().size(), 2u); // the big barn brings no object
 }
 
 TEST_F(UnitsFeature, APurchaseDoesNotCheckTheBalance) {
@@ -84,13 +85,14 @@ TEST_F(UnitsFeature, TargetsListTheUnreachedByGroupAndPriceThenTheReachedByPrice
 }
 
 TEST_F(UnitsFeature, UpgradedUnitsOfferTheirBonuses) {
-    model.records()->getBonus(31)->points = 20;
+    cModelRecords& records = *model.records();
+    records.getBonus(31)->points = 20;
     units->getUnit(0)->setLevel(1);
     units->getUnit(1)->setLevel(1); // the well's object 5 has no bonus
     units->addUnitBonuses();
-    EXPECT_EQ(model.records()->getBonus(31)->available, 1);
-    EXPECT_EQ(model.records()->getBonus(31)->points, 0);
-    EXPECT_EQ(model.records()->getBonus(41)->available, 0);
+    EXPECT_EQ(records.getBonus(31)->available, 1);
+    EXPECT_EQ(records.getBonus(31)->points, 0);
+    EXPECT_EQ(records.getBonus(41)->available, 0);
 }
 
 TEST_F(UnitsFeature, KeepsLevelsAndVariantsInTheProfile) {
@@ -103,14 +105,16 @@ TEST_F(UnitsFeature, KeepsLevelsAndVariantsInTheProfile) {
     TestModel::ModelHold other;
 
     other.makeFixture();
+
+    cModelRecords& otherRecords = *other.records();
     std::vector<int> restored;
     boost::signals2::scoped_connection connection =
-        other.records()->getUnitsFeature()->getUnit(0)->m_restoredSignal.connect(
+        otherRecords.getUnitsFeature()->getUnit(0)->m_restoredSignal.connect(
             [&](cMeadowUnit* unit) { restored.push_back(unit->getVariant()); });
-    other.records()->getUnitsFeature()->loadProgress();
-    EXPECT_EQ(other.records()->getUnitsFeature()->getUnit(0)->getLevel(), 1);
+    otherRecords.getUnitsFeature()->loadProgress();
+    EXPECT_EQ(otherRecords.getUnitsFeature()->getUnit(0)->getLevel(), 1);
     EXPECT_EQ(restored, (std::vector<int>{2}));
-    EXPECT_EQ(other.records()->getUnitsFeature()->getUnit(1)->getLevel(), 0);
+    EXPECT_EQ(otherRecords.getUnitsFeature()->getUnit(1)->getLevel(), 0);
 }
 
 TEST_F(UnitsFeature, LevelsReadFromTheProfileAreClampedToTheUpgrades) {

@@ -86,8 +86,9 @@ TEST_F(VehiclesFeature, OnlyTheActiveVehicleTakesPiecesOnceItHasArrived) {
 }
 
 TEST_F(VehiclesFeature, AFullVehiclePaysChargesABonusAndLeaves) {
-    model.records()->addBonus(31);
-    model.records()->addResourcePoints(1, 5);
+    cModelRecords& records = *model.records();
+    records.addBonus(31);
+    records.addResourcePoints(1, 5);
     cVehicleModel* first = vehicles->getActiveVehicle();
     first->setState(cVehicleModel::TAKING_PIECES);
     deliver(first, 1, 3);
@@ -96,9 +97,9 @@ TEST_F(VehiclesFeature, AFullVehiclePaysChargesABonusAndLeaves) {
     EXPECT_EQ(vehicles->getVehicles().size(), 2u);
     deliver(first, 3, 1);
     EXPECT_EQ(first->getState(), cVehicleModel::FULL);
-    EXPECT_EQ(model.records()->getResourcePoints(1), 5 + 28);
-    EXPECT_EQ(model.records()->getLevelAchievements()->getValue(0), 5 + 28);
-    EXPECT_EQ(model.records()->getBonus(31)->points, 50); // fully charged
+    EXPECT_EQ(records.getResourcePoints(1), 5 + 28);
+    EXPECT_EQ(records.getLevelAchievements()->getValue(0), 5 + 28);
+    EXPECT_EQ(records.getBonus(31)->points, 50); // fully charged
     ASSERT_EQ(vehicles->getVehicles().size(), 1u);
     EXPECT_EQ(vehicles->getProcessedVehicles().front().get(), first);
     EXPECT_EQ(vehicles->getProcessedMoney(), 28);
@@ -127,12 +128,13 @@ TEST_F(VehiclesFeature, TheEditorAddsEmptyVehicles) {
 }
 
 TEST_F(VehiclesFeature, SavedSlotTypesJoinTheLevelTypes) {
-    model.records()->getLevelTypes() = {4};
-    std::vector<bool> used(size_t(model.records()->m_colorGroupsAmount), false);
+    cModelRecords& records = *model.records();
+    records.getLevelTypes() = {4};
+    std::vector<bool> used(size_t(records.m_colorGroupsAmount), false);
     int32_t bonusTypes = 0;
     vehicles->getActiveVehicle()->getSlotByIndex(1).objectType = 7; // a bonus object type
     vehicles->collectSlotTypes(used, bonusTypes);
-    EXPECT_EQ(model.records()->getLevelTypes(), (std::vector<int32_t>{4, 1, 7, 3, 2}));
+    EXPECT_EQ(records.getLevelTypes(), (std::vector<int32_t>{4, 1, 7, 3, 2}));
     EXPECT_EQ(bonusTypes, 1);
     EXPECT_TRUE(used[0]);
     EXPECT_TRUE(used[2]);
