@@ -60,7 +60,7 @@ void removePiece(cMeadowModel* model, cMeadowObjectModel* piece) {
 } // namespace
 
 cMeadowController::cMeadowController(cMeadowModel* model, IDevelopmentView* developmentView, bool editor)
-    : m_model(model), m_grid(model), m_records(model), m_developmentView(developmentView), m_editor(editor),
+    : m_model(model), m_developmentView(developmentView), m_editor(editor),
       m_cascadeCountdown(model ? model->m_updateTime : 0.0f), m_cascadePeriod(model ? model->m_updateTime : 0.0f),
       m_fallSoundGuard(model ? model->m_fallObjSoundDelay : 0.0f),
       m_seriesBuffer(model ? model->m_seriaBufferTime : 0.0f) {
@@ -76,6 +76,14 @@ cMeadowController::~cMeadowController() {
     GameServices::setQuitting(true);
     m_awardManager.reset();
     GameServices::setQuitting(wasQuitting);
+}
+
+cModelGrid* cMeadowController::getGrid() const {
+    return m_model;
+}
+
+cModelRecords* cMeadowController::getRecords() const {
+    return m_model;
 }
 
 IAwardManager* cMeadowController::awards() const {

@@ -105,8 +105,8 @@ public:
     void setMode(int32_t mode) { m_mode = mode; }
     cMeadowModel* getModel() const { return m_model; }
     // The model's board and records.
-    cModelGrid* getGrid() const { return m_grid; }
-    cModelRecords* getRecords() const { return m_records; }
+    cModelGrid* getGrid() const;
+    cModelRecords* getRecords() const;
     ILevelView* getLevelView() const { return m_levelView; }
     void setLevelView(ILevelView* view) { m_levelView = view; }
     IDevelopmentView* getDevelopmentView() const { return m_developmentView; }
@@ -180,8 +180,6 @@ private:
     void finishLevelNow();
 
     cMeadowModel* m_model;
-    cModelGrid* m_grid;
-    cModelRecords* m_records;
     ILevelView* m_levelView = nullptr;
     IDevelopmentView* m_developmentView;
     bool m_inputLocked = false;

@@ -85,11 +85,8 @@ cMeadowModel::cMeadowModel(Engine::IXmlNode* modelRoot, Engine::IXmlNode* levels
 }
 
 cMeadowModel::~cMeadowModel() {
+    // The board goes first, then the records drop their features (their own destructor).
     destroyBoard();
-    // Features refer back to the model; drop them while it is still whole.
-    m_vehicles.reset();
-    m_units.reset();
-    m_levels.clear();
 }
 
 bool cMeadowModel::isGameFinished() {

@@ -17,7 +17,6 @@ void BuildingFixture::start() {
     root->enable();
     screen.widget = root.get();
     model.make(TestModel::minimalModelXml());
-    records = model.records();
     controller = std::make_unique<cMeadowController>(model.get(), nullptr, false);
     screen.controller = controller.get();
 }
@@ -26,7 +25,6 @@ void BuildingFixture::TearDown() {
     owned.clear();
     root.reset();
     controller.reset();
-    records = nullptr;
     model.reset();
 }
 

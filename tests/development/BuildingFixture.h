@@ -26,7 +26,6 @@
 #include <vector>
 
 class cMeadowController;
-class cMeadowModel;
 class cModelRecords;
 
 namespace TestBuildings {
@@ -110,8 +109,6 @@ protected:
     FakeBuildingScreen screen;
     std::unique_ptr<Engine::cPanel> root;
     TestModel::ModelHold model;
-    // The model's records, which the units pay into.
-    cModelRecords* records = nullptr;
     std::unique_ptr<cMeadowController> controller;
     std::vector<std::unique_ptr<Engine::cWidget>> owned;
 };

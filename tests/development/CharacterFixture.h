@@ -13,7 +13,6 @@
 #include <vector>
 
 class cMeadowController;
-class cMeadowModel;
 
 namespace TestCharacters {
 

@@ -61,7 +61,7 @@ protected:
     }
 
     cUnitView* view(int id, int levels) {
-        units.push_back(TestBuildings::makeUnit(id, levels, records));
+        units.push_back(TestBuildings::makeUnit(id, levels, model.records()));
         auto* v = new cUnitView(&screen, units.back().get());
         return v;
     }

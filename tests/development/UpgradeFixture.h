@@ -34,7 +34,6 @@
 #include <vector>
 
 class cMeadowController;
-class cMeadowModel;
 class cModelRecords;
 
 namespace TestUpgrades {

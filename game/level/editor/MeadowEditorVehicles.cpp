@@ -147,15 +147,15 @@ bool cMeadowEditorView::validateLevel() {
         return false;
     }
     cMeadowModel* model = getModel();
-    getRecords()->setLevelBonusesAmount(amount);
+    model->setLevelBonusesAmount(amount);
     for (cEditorVehicleView* view : m_vehicleViews)
-        view->getVehicle()->computeMoney(getRecords()->getVehicleMoneyParam());
+        view->getVehicle()->computeMoney(model->getVehicleMoneyParam());
     updateVehicles();
     // A level that breaks the board's rules is never written; the checker says what is wrong.
     std::vector<std::string> problems;
     try {
-        model->updateLevelInfo(getRecords()->getCurrentLevel());
-        if (const cLevelInfo* record = getRecords()->getCurrentLevelInfo())
+        model->updateLevelInfo(model->getCurrentLevel());
+        if (const cLevelInfo* record = model->getCurrentLevelInfo())
             problems = cLevelChecker::checkLayout(*record);
     } catch (const cStringA& text) {
         problems.push_back(text.c_str());

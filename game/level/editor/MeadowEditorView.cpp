@@ -318,9 +318,10 @@ void cMeadowEditorView::initLevel(bool) {
 }
 
 void cMeadowEditorView::createGameObjects() {
-    for (int row = 0; row < getGrid()->getRows(); ++row)
-        for (int column = 0; column < getGrid()->getColumns(); ++column)
-            if (cMeadowObjectModel* piece = getGrid()->getObject(row, column))
+    cModelGrid* grid = getGrid();
+    for (int row = 0; row < grid->getRows(); ++row)
+        for (int column = 0; column < grid->getColumns(); ++column)
+            if (cMeadowObjectModel* piece = grid->getObject(row, column))
                 getGameObjectView(piece);
 }
 
@@ -374,7 +375,8 @@ void cMeadowEditorView::lockCells(bool locked) {
 
 void cMeadowEditorView::refresh() {
     cMeadowFieldView* field = getFieldView();
-    if (!field || !getGrid())
+    cModelGrid* grid = getGrid();
+    if (!field || !grid)
         return;
     if (field->getRowCount() > 0)
         m_decRowsButton->enable();
@@ -390,8 +392,8 @@ void cMeadowEditorView::refresh() {
     for (auto& entry : m_editorObjectViews) {
         cMeadowObjectModel* piece = entry.first;
         const bool onBoard = piece->isValid() && piece->getRow() >= 0 && piece->getColumn() >= 0 &&
-                             piece->getRow() < getGrid()->getRows() && piece->getColumn() < getGrid()->getColumns() &&
-                             getGrid()->getObject(piece->getRow(), piece->getColumn()) == piece;
+                             piece->getRow() < grid->getRows() && piece->getColumn() < grid->getColumns() &&
+                             grid->getObject(piece->getRow(), piece->getColumn()) == piece;
         if (!onBoard)
             entry.second->hide();
     }
@@ -485,10 +487,11 @@ void cMeadowEditorView::onTriggerTool(cTextButton* button) {
 
 void cMeadowEditorView::onObjectTool(cTextButton* button) {
     const int value = button->getUserData();
-    if (getRecords()->isBonusObjectType(value))
-        getRecords()->addLevelBonusType(value);
+    cModelRecords* records = getRecords();
+    if (records->isBonusObjectType(value))
+        records->addLevelBonusType(value);
     else
-        getRecords()->addLevelObjectType(value);
+        records->addLevelObjectType(value);
     refresh();
 }
 
