@@ -120,7 +120,8 @@ void cOptions::process() {
     const bool on = isFullScreenSet();
     if (windowIsFullScreen()) {
         m_fullScreenPending = false;
-        m_fullScreenNote->hide();
+        if (m_fullScreenNote->isVisible())
+            m_fullScreenNote->hide();
     } else if (on) {
         m_fullScreenPending = true;
     }
