@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdlib>
 
 namespace Engine {
 
@@ -25,6 +27,13 @@ int nextHandle(std::atomic<int>& counter) {
     }
     return handle;
 }
+
+// A lowered gain is held 20 ms, longer than a cycle of the lowest tones the sounds carry, so the
+// limiter does not ripple within a wave; then it comes back with a time constant of 100 ms.
+constexpr int kLimitHoldFrames = Platform::AUDIO_SAMPLE_RATE / 50;
+const double kLimitRelease = 1.0 - std::exp(-1.0 / (0.1 * Platform::AUDIO_SAMPLE_RATE));
+// Close enough to 1 to snap back to the exact sum: a step of at most 3 in 30900.
+constexpr double kLimitFull = 0.9999;
 
 } // namespace
 
@@ -249,8 +258,35 @@ void cSoundMixer::fillAudio(int16_t* frames, int frameCount) noexcept {
             ++it;
     }
 
-    for (size_t i = 0; i < samples; ++i)
-        frames[i] = int16_t(std::clamp<int32_t>(m_mix[i], -32768, 32767));
+    limit(frames, frameCount);
+}
+
+void cSoundMixer::limit(int16_t* frames, int frameCount) {
+    for (size_t i = 0; i < size_t(frameCount) * 2; i += 2) {
+        const int32_t left = m_mix[i];
+        const int32_t right = m_mix[i + 1];
+        if (m_limitHold > 0) {
+            --m_limitHold;
+        } else if (m_limitGain < 1.0) {
+            m_limitGain += (1.0 - m_limitGain) * kLimitRelease;
+            if (m_limitGain > kLimitFull)
+                m_limitGain = 1.0;
+        }
+        // Both sides take the same gain, so a sound keeps its place between them.
+        const int32_t peak = std::max(std::abs(left), std::abs(right));
+        if (peak * m_limitGain > LIMIT_CEILING) {
+            m_limitGain = double(LIMIT_CEILING) / peak;
+            m_limitHold = kLimitHoldFrames;
+        }
+        if (m_limitGain == 1.0) {
+            frames[i] = int16_t(left);
+            frames[i + 1] = int16_t(right);
+        } else {
+            frames[i] = int16_t(std::clamp(int32_t(std::lround(left * m_limitGain)), -LIMIT_CEILING, LIMIT_CEILING));
+            frames[i + 1] =
+                int16_t(std::clamp(int32_t(std::lround(right * m_limitGain)), -LIMIT_CEILING, LIMIT_CEILING));
+        }
+    }
 }
 
 } // namespace Engine

@@ -3,6 +3,8 @@
 // Our mixer behind the audio output: loaded samples, channels playing them in volume groups,
 // and the sum of all playing channels as 16-bit stereo. Every operation locks, since the output
 // pulls on its own thread. A streamed sample decodes as its channels play, on that thread.
+// Where the sum would pass LIMIT_CEILING, a limiter turns the whole mix down at once and brings
+// it back over a short release, so sounds that meet never clip; below it the sum goes out as is.
 
 #include "engine/media/SoundBuffer.h"
 #include "engine/media/SoundStream.h"
@@ -18,6 +20,8 @@ class cSoundMixer : public Platform::IAudioSource {
 public:
     enum eChannelStatus { CHANNEL_STOPPED = 0, CHANNEL_PLAYING = 1, CHANNEL_PAUSED = 2 };
     enum eError { ERROR_UNKNOWN_SAMPLE = -1 };
+    // The loudest sample the mix sends out, about -0.5 dBFS.
+    static constexpr int32_t LIMIT_CEILING = 30900;
 
     // A handle above 0 for the sample.
     int addSample(std::shared_ptr<const cSoundBuffer> sample);
@@ -69,12 +73,18 @@ private:
     bool mixBuffer(sChannel& channel, int frameCount);
     bool mixStream(sChannel& channel, int frameCount);
     int addEntry(sSample sample);
+    // Writes the mix to the output, limited to LIMIT_CEILING.
+    void limit(int16_t* frames, int frameCount);
 
     mutable std::mutex m_mutex;
     std::map<int, sSample> m_samples;
     std::map<int, sChannel> m_channels;
     bool m_paused = false;
     std::vector<int32_t> m_mix;
+    // The limiter's gain on the mix, 1 while nothing passes the ceiling, and the frames it holds
+    // a lowered gain before letting it back up.
+    double m_limitGain = 1.0;
+    int m_limitHold = 0;
 };
 
 } // namespace Engine

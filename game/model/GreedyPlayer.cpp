@@ -92,6 +92,14 @@ private:
     std::vector<int32_t> m_unlockedTypes;
 };
 
+// The money (resource 1); none in a model without it.
+int32_t moneyOf(cMeadowModel& model) {
+    for (const cGameResource* record : model.getResources())
+        if (record->type == 1)
+            return record->points;
+    return 0;
+}
+
 // ---- Choosing a move ----
 
 struct cMove {
@@ -403,6 +411,7 @@ cGreedyPlayer::cResult cGreedyPlayer::play(cMeadowModel& model, int32_t level, u
     controller.setLevelView(&view);
     // Each frame lasts one check period, so every frame runs the cascade and end test.
     const float dt = model.m_updateTime > 0.0f ? model.m_updateTime : 0.25f;
+    const int32_t moneyBefore = moneyOf(model);
     try {
         Engine::randomSeed(seed);
         model.loadLevel(level);
@@ -434,6 +443,7 @@ cGreedyPlayer::cResult cGreedyPlayer::play(cMeadowModel& model, int32_t level, u
         throw;
     }
     result.won = view.isFinished();
+    result.money = moneyOf(model) - moneyBefore;
     model.clearLevel();
     return result;
 }

@@ -16,6 +16,7 @@ public:
         bool won = false;
         int32_t moves = 0;    // swaps made
         int32_t shuffles = 0; // boards without a move that were mixed
+        int32_t money = 0;    // coins the play earned, before they were put back
     };
 
     // Sets `level` up with the random generator seeded with `seed` and plays at most

@@ -1,5 +1,6 @@
 #include "game/shell/Options.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GraphicsLink.h"
 #include "engine/core/ProfileManager.h"
 #include "engine/core/Settings.h"
@@ -11,6 +12,7 @@
 #include "engine/gui/Slider.h"
 #include "engine/gui/TextButton.h"
 #include "engine/media/SoundSystem.h"
+#include "engine/platform/Window.h"
 
 using namespace Engine;
 
@@ -32,6 +34,12 @@ int soundVolume() {
     return sound ? sound->getSoundVolume() : 0;
 }
 
+bool windowIsFullScreen() {
+    cApplicationBase* application = getApplication();
+    Platform::IWindow* window = application ? application->getWindow() : nullptr;
+    return window && window->isFullscreen();
+}
+
 int musicVolume() {
     cSoundSystem* sound = getSoundSystem();
     return sound ? sound->getMusicVolume() : 0;
@@ -51,7 +59,7 @@ cOptions::cOptions()
       m_okButton(new cTextButton(this)), m_soundVolume(new cSlider(this)), m_musicVolume(new cSlider(this)),
       m_fullScreen(new cCheckBox(this)), m_fullScreenText(new cLabel(this)), m_musicText(new cLabel(this)),
       m_soundText(new cLabel(this)), m_label(new cLabel(this)), m_musicFloat(new cProgressBar(this)),
-      m_soundFloat(new cProgressBar(this)) {
+      m_soundFloat(new cProgressBar(this)), m_fullScreenNote(new cLabel(this)) {
     m_okButton->setClickCallback(onOk);
     m_fullScreen->setChangeCallback(onFullScreenChecked);
     m_soundVolume->setChangeCallback(onSoundSlider);
@@ -91,6 +99,8 @@ void cOptions::loadXML(const IXmlNode* node) {
     readChild(node, "Label", m_label);
     readChild(node, "MusicFloat", m_musicFloat);
     readChild(node, "SoundFloat", m_soundFloat);
+    readChild(node, "FullScreenNote", m_fullScreenNote);
+    m_fullScreenNote->hide();
     m_fullScreen->setChecked(isFullScreenSet());
     cSoundSystem* sound = getSoundSystem();
     if (!sound || sound->isDisabled()) {
@@ -108,8 +118,21 @@ void cOptions::loadXML(const IXmlNode* node) {
 void cOptions::process() {
     cBackground::process();
     const bool on = isFullScreenSet();
-    if (m_fullScreen->isChecked() != on)
+    if (windowIsFullScreen()) {
+        m_fullScreenPending = false;
+        if (m_fullScreenNote->isVisible())
+            m_fullScreenNote->hide();
+    } else if (on) {
+        m_fullScreenPending = true;
+    }
+    if (m_fullScreen->isChecked() != on) {
+        // Set and turned off again before the window ever went full screen: it was refused.
+        if (!on && m_fullScreenPending)
+            m_fullScreenNote->show();
         m_fullScreen->setChecked(on);
+    }
+    if (!on)
+        m_fullScreenPending = false;
 }
 
 void cOptions::onOk(cButton* button) {

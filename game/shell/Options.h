@@ -2,7 +2,8 @@
 
 // The options: sound and music volumes (0-100) with bars that show them, and full screen. The
 // volumes go into the player's profile when the dialog is deleted. Opened from the main menu
-// and from the in-game menu, each with its own handler for OK.
+// and from the in-game menu, each with its own handler for OK. When the window cannot go full
+// screen (no window manager) and the box turns itself off, a line under it says why.
 
 #include "engine/core/Singleton.h"
 #include "engine/gui/Background.h"
@@ -44,6 +45,7 @@ public:
     Engine::cCheckBox* getFullScreen() const { return m_fullScreen; }
     Engine::cProgressBar* getMusicBar() const { return m_musicFloat; }
     Engine::cProgressBar* getSoundBar() const { return m_soundFloat; }
+    Engine::cLabel* getFullScreenNote() const { return m_fullScreenNote; }
 
 private:
     tHandler m_handler = nullptr;
@@ -60,6 +62,9 @@ private:
     Engine::cLabel* m_label;
     Engine::cProgressBar* m_musicFloat;
     Engine::cProgressBar* m_soundFloat;
+    Engine::cLabel* m_fullScreenNote;
+    // Full screen is set and the window has not gone full screen yet.
+    bool m_fullScreenPending = false;
 };
 
 // The full-screen setting ("graphics", "fullscreen"), off when missing.

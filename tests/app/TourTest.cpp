@@ -300,13 +300,21 @@ TEST_F(TourTest, ANewPlayerFromTheLogoToTheAwards) {
     shoot(session, "map-hint.png");
     expectTextsRead(session, "map with its first hint", {});
 
-    // The first map: its hints read, nothing built yet, a plot at the end of every path.
+    // The first map: its hints read, nothing built yet, a plot at the end of every path. The
+    // first level's coins already pay for the cheapest building: the saved-coins hint is among
+    // the hints and points at its offer.
     cDevelopmentView* map = GameSession::Session::mapView();
-    for (int i = 0; i < 4; ++i) {
+    cVector2 offer;
+    bool pointed = false;
+    for (int i = 0; i < 8; ++i) {
+        if (tutorial->getCurrentTipId() == UPGRADE_TIP) {
+            offer = tutorial->getFader()->getPosition();
+            pointed = true;
+        }
         session.closeTip();
         ui.run(0.5f);
     }
-    session.closeTip();
+    ASSERT_TRUE(pointed) << "the first map points at an offer the first level's coins pay";
     ui.moveTo(4, 4);
     ui.run(0.5f);
     size_t plots = 0;
@@ -316,15 +324,7 @@ TEST_F(TourTest, ANewPlayerFromTheLogoToTheAwards) {
     shoot(session, "map.png");
     expectTextsRead(session, "map", {map->getMoneyText()->getText()});
 
-    // Coins saved: an offer the player can pay is pointed at, and a click on it asks first.
-    map->getRecords()->addResourcePoints(1, 150);
-    map->updateMoneyText();
-    map->getUpgradePanel()->updateButtons(true);
-    ASSERT_TRUE(waitFor(
-        session, [&] { return tutorial->getCurrentTipId() == UPGRADE_TIP; }, 10.0f));
-    const cVector2 offer = tutorial->getFader()->getPosition();
-    session.closeTip();
-    ui.run(0.5f);
+    // A click on the offer the hint pointed at asks first.
     session.click(offer);
     // A building with several looks spreads them first: the player picks the first.
     cUpgradeButtonsPanel* offers = map->getUpgradePanel();

@@ -1,7 +1,7 @@
 // The shipped sounds: every id the game plays is named by "Meadow/Sounds/GameSounds.xml", and
 // every file it names decodes through the engine, neither clipped nor silent; loops meet
 // themselves without a jump. Loaded by the sound system, the music and the ambience stream and
-// the effects are held at their exact size.
+// the effects are held at their exact size; played together at their loudest they do not clip.
 
 #include "engine/core/File.h"
 #include "engine/core/FileSystem.h"
@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
@@ -172,6 +173,136 @@ TEST(GameSoundsData, TheMenuAmbienceIsAQuietBedUnderTheMenuMusic) {
     EXPECT_LE(bedLevel, musicLevel - 12.0) << "the ambience as a whole against the music's " << musicLevel << " dB";
     EXPECT_LE(loudestSecond, musicLevel - 6.0)
         << "the ambience's loudest second against the music's " << musicLevel << " dB";
+}
+
+// The board's loudest moment: a cascade's match tone with its chime, a crate's knock and a seed
+// bomb's blast at once, over the game music, everything at full volume. The shipped sounds met at
+// their worst (the takes whose sum peaks highest, on the music's highest peak) add up past full
+// scale (by 8.7 dB); the sound system's output stays below it, yet peaks within a dB of it and
+// loses less than 3 dB of the sum's loudness. A sound alone goes out sample for sample.
+class GameSoundsHeadroom : public ::testing::Test {
+protected:
+    static std::vector<int32_t> monoOf(const std::string& id) {
+        const cSoundBuffer buffer = decodeShipped("Meadow/Sounds/" + id + ".ogg");
+        std::vector<int32_t> out;
+        for (size_t i = 0; i < buffer.getFrames().size(); i += 2)
+            out.push_back(buffer.getFrames()[i]);
+        return out;
+    }
+    static void addTo(std::vector<int32_t>& sum, const std::vector<int32_t>& sound) {
+        if (sum.size() < sound.size())
+            sum.resize(sound.size(), 0);
+        for (size_t i = 0; i < sound.size(); ++i)
+            sum[i] += sound[i];
+    }
+    static int32_t peakOf(const std::vector<int32_t>& samples) {
+        int32_t peak = 0;
+        for (int32_t s : samples)
+            peak = std::max(peak, std::abs(s));
+        return peak;
+    }
+    // Pulls frameCount frames from the output, in blocks as a sound card would.
+    static std::vector<int16_t> pull(size_t frameCount) {
+        std::vector<int16_t> out;
+        while (out.size() < frameCount * 2) {
+            const int block = int(std::min<size_t>(1024, frameCount - out.size() / 2));
+            const std::vector<int16_t> heard = Platform::cNullAudioOutput::current()->pull(block);
+            out.insert(out.end(), heard.begin(), heard.end());
+        }
+        return out;
+    }
+
+    cFileSystem m_files{narrowToWide(kData), "pack"};
+    cSoundSystem m_sound;
+};
+
+TEST_F(GameSoundsHeadroom, TheLoudestThingsTheBoardPlaysAtOnceStayBelowFullScale) {
+    ASSERT_EQ(m_sound.getSoundVolume(), 100);
+    ASSERT_EQ(m_sound.getMusicVolume(), 100);
+    std::map<std::string, std::vector<int32_t>> decoded;
+    const auto sound = [&](const std::string& id) -> const std::vector<int32_t>& {
+        auto found = decoded.find(id);
+        return found != decoded.end() ? found->second : decoded[id] = monoOf(id);
+    };
+    std::vector<std::string> loudest;
+    std::vector<int32_t> effects;
+    for (int match = 1; match <= 17; ++match)
+        for (int chime = 0; chime <= 5; ++chime)
+            for (const char* knock : {"wood_cell_crash", "wood_cell_crash2", "wood_cell_crash3"}) {
+                std::vector<std::string> ids{"match" + std::to_string(match), knock, "bomb_explosion"};
+                if (chime > 0)
+                    ids.push_back("match_add" + std::to_string(chime));
+                std::vector<int32_t> sum;
+                for (const std::string& id : ids)
+                    addTo(sum, sound(id));
+                if (peakOf(sum) > peakOf(effects)) {
+                    effects = sum;
+                    loudest = ids;
+                }
+            }
+
+    // The music's highest peak of the same sign as the effects', met by the effects' peak.
+    const cSoundBuffer music = decodeShipped("Meadow/Sounds/game_music.ogg");
+    const std::vector<int16_t>& m = music.getFrames();
+    const size_t effectsPeak = size_t(std::max_element(effects.begin(), effects.end(),
+                                                       [](int32_t a, int32_t b) { return std::abs(a) < std::abs(b); }) -
+                                      effects.begin());
+    const int sign = effects[effectsPeak] < 0 ? -1 : 1;
+    size_t musicPeak = effectsPeak * 2;
+    for (size_t i = effectsPeak * 2; i + effects.size() * 2 < m.size(); ++i)
+        if (sign * m[i] > sign * m[musicPeak])
+            musicPeak = i;
+    const size_t side = musicPeak % 2;
+    const size_t start = musicPeak / 2 - effectsPeak;
+    std::vector<int32_t> unlimited(effects.size());
+    for (size_t i = 0; i < effects.size(); ++i)
+        unlimited[i] = effects[i] + m[(start + i) * 2 + side];
+    ASSERT_GT(peakOf(unlimited), 32767) << "the sum of the shipped sounds passes full scale";
+
+    std::unique_ptr<cSoundSample> song = std::make_unique<cSoundSample>("Meadow/Sounds/game_music.ogg");
+    std::unique_ptr<cSoundChannel> channel(m_sound.playMusic(song.get(), true, true));
+    pull(start);
+    std::vector<std::unique_ptr<cSoundSample>> samples;
+    for (const std::string& id : loudest) {
+        samples.push_back(std::make_unique<cSoundSample>("Meadow/Sounds/" + id + ".ogg"));
+        m_sound.playOnce(samples.back().get());
+    }
+    const std::vector<int16_t> heard = pull(effects.size());
+    std::vector<int32_t> out;
+    for (size_t i = side; i < heard.size(); i += 2)
+        out.push_back(heard[i]);
+    int32_t fullScale = 0;
+    for (int16_t s : heard)
+        fullScale += s >= 32767 || s <= -32767;
+    SCOPED_TRACE(::testing::PrintToString(loudest) + " on the music at " + std::to_string(start));
+    EXPECT_EQ(fullScale, 0);
+    EXPECT_GE(decibels(peakOf(out)), -1.0) << "the loudest moment peaks near full scale";
+    EXPECT_LT(decibels(peakOf(out)), decibels(32767.0));
+    const auto rmsDb = [](const std::vector<int32_t>& samples) {
+        double sum = 0.0;
+        for (int32_t s : samples)
+            sum += double(s) * s;
+        return decibels(std::sqrt(sum / double(samples.size())));
+    };
+    // A fixed gain that kept this moment below full scale would take off as much as the sum's
+    // peak passes it, everywhere.
+    EXPECT_GE(rmsDb(out), rmsDb(unlimited) - 3.0)
+        << "the sum peaks at " << decibels(peakOf(unlimited)) << " dBFS; the limited mix keeps its loudness";
+}
+
+TEST_F(GameSoundsHeadroom, AnEffectAloneGoesOutAsItIs) {
+    m_sound.setMusicVolume(0);
+    std::set<std::string> checked;
+    for (const SoundEntry& entry : readGameSounds()) {
+        if (kLooped.count(entry.id) || !checked.insert(entry.path).second)
+            continue;
+        SCOPED_TRACE(entry.path);
+        const cSoundBuffer decoded = decodeShipped(entry.path);
+        cSoundSample sample(entry.path);
+        m_sound.playOnce(&sample);
+        EXPECT_EQ(pull(decoded.getFrameCount()), decoded.getFrames());
+        pull(44100); // the next starts on silence
+    }
 }
 
 TEST(GameSoundsData, EffectsAreMono) {

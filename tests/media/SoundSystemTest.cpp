@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -24,7 +27,7 @@ using Platform::cNullAudioOutput;
 
 namespace {
 
-// Left and right samples of the test tone; the second half is loud, to show clamping.
+// Left and right samples of the test tone; the second half is loud, to show the limiter.
 const std::vector<int16_t> kTone = {1000, -1000, 2001, -2001, 30000, -30000, 99, -99};
 
 class SoundSystemTest : public ::testing::Test {
@@ -90,11 +93,49 @@ TEST_F(SoundSystemTest, GroupsHaveTheirOwnVolumesAndChannelsAddUp) {
     std::unique_ptr<cSoundChannel> music(m_sound->playMusic(tone, false, true));
     EXPECT_EQ(effect->getKind(), cSoundChannel::KIND_EFFECT);
     EXPECT_EQ(music->getKind(), cSoundChannel::KIND_MUSIC);
-    // 1000*79/100 + 1000*50/100; the loud frame clamps.
-    EXPECT_EQ(left(3), (std::vector<int>{790 + 500, 1580 + 1000, 32767}));
+    // 1000*79/100 + 1000*50/100.
+    EXPECT_EQ(left(2), (std::vector<int>{790 + 500, 1580 + 1000}));
 
     m_sound->setMusicVolume(0); // reaches the playing music channel
-    EXPECT_EQ(left(1), std::vector<int>{78});
+    EXPECT_EQ(left(1), std::vector<int>{23700});
+}
+
+// Two loud sounds together would pass full scale: the mix is turned down to the ceiling at once,
+// both sides alike, and comes back to the plain sum within a second once the loud part ends.
+TEST_F(SoundSystemTest, SoundsThatMeetAreLimitedBelowFullScaleAndTheMixComesBack) {
+    // A 441 Hz tone: 2 s of a bed at 10000 in both sides, and 0.1 s of a loud one at 30000 on the
+    // left and 15000 on the right.
+    const auto tone = [](int frames, double left, double right) {
+        std::vector<int16_t> pcm;
+        for (int i = 0; i < frames; ++i) {
+            const double wave = std::sin(2.0 * M_PI * i / 100.0);
+            pcm.push_back(int16_t(std::lround(left * wave)));
+            pcm.push_back(int16_t(std::lround(right * wave)));
+        }
+        return pcm;
+    };
+    const std::vector<int16_t> bed = tone(88200, 10000, 10000);
+    m_folders.writeData("bed.wav", TestSupport::makeWav(bed, 2, 44100));
+    m_folders.writeData("loud.wav", TestSupport::makeWav(tone(4410, 30000, 15000), 2, 44100));
+    m_files.reset();
+    m_files = std::make_unique<cFileSystem>(m_folders.dataFolder(), "pack");
+    std::unique_ptr<cSoundChannel> music(m_sound->playMusic(sample("bed.wav"), false, true));
+    m_sound->playOnce(sample("loud.wav"));
+
+    const std::vector<int16_t> together = m_output->pull(4410);
+    int peak = 0;
+    for (size_t i = 0; i < together.size(); i += 2) {
+        peak = std::max({peak, std::abs(int(together[i])), std::abs(int(together[i + 1]))});
+        // The right side, 25000 against the left's 40000, takes the same gain.
+        EXPECT_NEAR(together[i + 1], together[i] * 25.0 / 40.0, 2.0) << "frame " << i / 2;
+    }
+    EXPECT_EQ(peak, cSoundMixer::LIMIT_CEILING);
+
+    // The loud tone has ended: the bed comes back, turned down at first, as it is within a second.
+    const std::vector<int16_t> after = m_output->pull(88200 - 4410);
+    EXPECT_LT(after[30], 9000) << "a crest of the bed, 10000 in the file";
+    const size_t second = 44100 * 2;
+    EXPECT_TRUE(std::equal(after.begin() + second, after.end(), bed.begin() + 4410 * 2 + second));
 }
 
 TEST_F(SoundSystemTest, ChannelVolumeIsScaledByTheGroupVolumeAsSet) {

@@ -1,10 +1,12 @@
 // The shipped model description and levels load into the board model and hold together:
 // every matchable piece pays every run, every bonus has its product, every unit can be built
-// up group after group.
+// up group after group, and the first level pays for the first building.
 
 #include "engine/core/FileSystem.h"
 #include "engine/core/ResourceManager.h"
+#include "game/model/GreedyPlayer.h"
 #include "game/model/LevelAchievements.h"
+#include "game/model/LevelChecker.h"
 #include "game/model/MeadowModel.h"
 #include "game/model/MeadowUnit.h"
 #include "game/model/UnitsFeature.h"
@@ -13,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <set>
 
 namespace {
@@ -228,3 +232,30 @@ TEST_F(GameModelFile, FourLevelAchievementsWithTheSummaryFourth) {
 }
 
 } // namespace
+
+// The map's first visit comes after the first level: however that level is won, quickly too,
+// its coins pay for the cheapest building the map offers then, so the row has something to buy
+// and the tutorial's "You have saved enough coins" can show. The least a win can pay is 40: of
+// its four crates two share a row three cells apart (a run of four, 20 coins), no other pair
+// lies in a run worth under 35, a run of three pays 10 and a bonus piece 40 when it goes off.
+// The greedy player, winning in as few moves as it finds, pays exactly that with some seeds.
+TEST_F(GameModelFile, TheFirstLevelWonQuicklyPaysForTheCheapestBuildingOnOffer) {
+    cMeadowModel& model = *m_model;
+    cUnitsFeature& units = *model.getUnitsFeature();
+    int32_t cheapest = INT32_MAX;
+    for (int32_t i = 0; i < units.getUnitCount(); ++i) {
+        cMeadowUnit* unit = units.getUnit(i);
+        if (unit->hasNextUpgrade() && unit->getNextUpgrade().group <= model.getCurrentGroup())
+            cheapest = std::min(cheapest, unit->getNextUpgrade().price);
+    }
+    ASSERT_LT(cheapest, INT32_MAX) << "the first group offers a building";
+    int32_t least = INT32_MAX, fewestMoves = INT32_MAX;
+    for (uint32_t seed = 1; seed <= 100; ++seed) {
+        const cGreedyPlayer::cResult result = cGreedyPlayer::play(model, 0, seed, cLevelChecker::DEFAULT_MOVE_BUDGET);
+        ASSERT_TRUE(result.won) << "seed " << seed;
+        least = std::min(least, result.money);
+        fewestMoves = std::min(fewestMoves, result.moves);
+    }
+    EXPECT_GE(least, cheapest) << "the least the first level paid, in " << fewestMoves << " moves at the fewest";
+    EXPECT_EQ(model.getResourcePoints(1), 0) << "the plays kept none of it";
+}

@@ -4,15 +4,18 @@
 // paper and the green buttons; every text shown on each screen reads at the WCAG AA contrast
 // against the pixels around its letters. With MEADOW_UPDATE_DOCS=1 each screen is also written to docs/
 // (front-logo.png, front-title.png, front-loading.png, front-menu.png, front-options.png,
-// front-credits.png, front-exit.png, front-game-menu.png).
+// front-options-refused.png, front-credits.png, front-exit.png, front-game-menu.png).
 
+#include "engine/core/Application.h"
 #include "engine/core/ProfileManager.h"
 #include "engine/core/Random.h"
 #include "engine/core/String.h"
+#include "engine/gui/CheckBox.h"
 #include "engine/gui/Panel.h"
 #include "engine/gui/TextButton.h"
 #include "engine/platform/KeyCodes.h"
 #include "engine/platform/RenderDevice.h"
+#include "engine/platform/headless/HeadlessWindow.h"
 #include "game/shell/Credits.h"
 #include "game/shell/ExitDialog.h"
 #include "game/shell/GameMenuDlg.h"
@@ -146,6 +149,20 @@ TEST_F(FrontEndPixelTest, PlayerWalksFromTheLogosToTheMenuAndItsDialogs) {
     ASSERT_NE(cOptions::getInstance(), nullptr);
     EXPECT_GT(count(300, 290, 420, 30, isPaper), 3000) << "the paper of the options";
     expectTextsRead("options", {L"Options", L"Sounds", L"Music", L"Full screen", L"OK"});
+    // A desktop without a window manager refuses full screen: the box turns itself off and the
+    // line under it says why.
+    auto* window = dynamic_cast<Platform::cHeadlessWindow*>(getApplication()->getWindow());
+    ASSERT_NE(window, nullptr);
+    window->setWindowManager(false);
+    clickAt(cOptions::getInstance()->getFullScreen()->getPosition());
+    ui.run(1.0f);
+    // The switch back into the window centred it; the harness's cursor counts from its corner.
+    window->setClientPosition(0, 0);
+    shoot("front-options-refused.png");
+    EXPECT_FALSE(cOptions::getInstance()->getFullScreen()->isChecked());
+    expectTextsRead("options, full screen refused",
+                    {L"Options", L"Full screen", L"Full screen needs a window manager on this desktop.", L"OK"});
+    window->setWindowManager(true);
     clickAt(cOptions::getInstance()->getOkButton()->getPosition());
     ui.run(1.5f);
 
