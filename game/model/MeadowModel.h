@@ -78,6 +78,8 @@ public:
 
     // ---- Level set-up and the levels file ----
     // Sets level `level` up on the board, from its record or, with a stream, from a level save.
+    // A level of the user folder's levels file that cannot be set up sets that file aside (as
+    // when it is refused on reading) and the shipped level of that number is set up instead.
     void loadLevel(int32_t level, Engine::IDataStream* stream = nullptr);
     void defineLevelObjects(bool fromSave);
     void collectSavedLevelTypes(std::vector<bool>& groupFlags, int32_t& count);
@@ -97,5 +99,7 @@ public:
     void load(Engine::IDataStream& stream);
 
 private:
+    void setUpLevel(int32_t level, Engine::IDataStream* stream);
+
     cMatchGrid m_matchGrid;
 };
