@@ -74,6 +74,7 @@ cMeadowModel::cMeadowModel() {
         const Engine::cDocumentHold levels(LEVELS_FILE);
         loadAllLevels(levels.get());
     }
+    m_readsLevelsFile = true;
     RandomDraw::seedWithTime();
 }
 
@@ -86,7 +87,7 @@ cMeadowModel::cMeadowModel(Engine::IXmlNode* modelRoot, Engine::IXmlNode* levels
 void cMeadowModel::loadLevel(int32_t level, Engine::IDataStream* stream) {
     // A refused save is the level flow's to set aside; a level number outside the list is the
     // caller's fault, not the file's.
-    if (stream || level < 0 || level >= getLevelCount()) {
+    if (!m_readsLevelsFile || stream || level < 0 || level >= getLevelCount()) {
         setUpLevel(level, stream);
         return;
     }
