@@ -9,6 +9,7 @@
 #include "engine/core/String.h"
 #include "engine/core/XmlDocument.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <locale>
 #include <sstream>
@@ -138,7 +139,19 @@ std::string profilesFolder() {
 }
 
 bool profilesFileExists() {
-    return getFileSystem()->exists(listFile());
+    IFileSystem* fileSystem = getFileSystem();
+    const std::string file = listFile();
+    if (!fileSystem->exists(file))
+        return false;
+    // A list that cannot be read is set aside by the reading (and logged): then there is none.
+    try {
+        const cDocumentHold root(file);
+    } catch (...) {
+        if (fileSystem->exists(file))
+            throw;
+        return false;
+    }
+    return true;
 }
 
 std::wstring readCurrentUserName() {
@@ -226,7 +239,16 @@ void cProfileManager::readProps() {
     std::string file = profilesFolder() + getCurrentProfileId() + ".xml";
     if (!getFileSystem()->exists(file))
         return;
-    const cDocumentHold root(file);
+    cDocumentHold root;
+    try {
+        root = cDocumentHold(file);
+    } catch (...) {
+        // A property file that cannot be read is set aside by the reading (and logged): the
+        // player goes on with empty tables rather than being locked out.
+        if (getFileSystem()->exists(file))
+            throw;
+        return;
+    }
     IXmlNode* prop = nullptr;
     for (int i = 0; root->getNodeAt(i, prop); ++i) {
         std::string name = wideToNarrow(prop->getAttribute(L"Name"));
@@ -240,6 +262,29 @@ void cProfileManager::readProps() {
 }
 
 void cProfileManager::addProfile() {
+    // Files of an ID the list does not name belong to a player whose list was lost or damaged:
+    // they hold that player's progress, so the new player takes the next free ID instead.
+    std::vector<std::string> files;
+    std::string folder;
+    if (IFileSystem* fileSystem = getFileSystem()) {
+        fileSystem->listUserFolder(profilesFolder(), files);
+        wideToUtf8(fileSystem->getUserFolder(), folder);
+    }
+    folder += lowerCaseNarrow(profilesFolder());
+    auto taken = [&files](uint32_t id) {
+        const std::string prefix = idToString(id) + ".";
+        return std::any_of(files.begin(), files.end(),
+                           [&prefix](const std::string& file) { return file.compare(0, prefix.size(), prefix) == 0; });
+    };
+    const uint32_t first = m_nextId;
+    while (m_nextId != UINT32_MAX && taken(m_nextId))
+        ++m_nextId;
+    if (m_nextId != first) {
+        auto pattern = [&folder](uint32_t id) { return "\"" + folder + idToString(id) + ".*\""; };
+        logError("Player files " + pattern(first) + (m_nextId - first > 1 ? " to " + pattern(m_nextId - 1) : "") +
+                 " belong to no player of the list and are kept; the new player \"" + wideToNarrow(m_currentName) +
+                 "\" takes ID " + std::to_string(m_nextId));
+    }
     m_profiles[m_currentName] = m_nextId++;
     clearAll();
     m_profilesChanged = true;

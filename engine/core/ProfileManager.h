@@ -76,6 +76,8 @@ private:
 
 // The profile folder: the constant "profiles" of section "game" ending with '/', or empty.
 std::string profilesFolder();
+// "profiles.xml" is there and can be read; one that cannot is set aside as "profiles.xml.bad"
+// (logged), so that the next player starts a new list.
 bool profilesFileExists();
 // The "CurrentUser" of "profiles.xml", empty when there is no list.
 std::wstring readCurrentUserName();

@@ -3,6 +3,7 @@
 #include "engine/core/ByteOrder.h"
 #include "engine/core/DataStream.h"
 #include "engine/core/DocumentHold.h"
+#include "engine/core/ExceptionLog.h"
 #include "engine/core/FatalError.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/ResourceManager.h"
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace Engine {
@@ -253,12 +255,22 @@ struct cXmlDocument::cParser {
             path = value.substr(bar + 1);
         if (bar != std::wstring::npos && bar > 0) {
             std::string file = wideToNarrow(value.substr(0, bar));
-            if (cResourceManager* manager = getResourceManager()) {
-                held = cDocumentHold(manager->getXml(file));
-                source = static_cast<cXmlDocument*>(held.get());
-            } else {
-                m_ownSources.emplace_back(new cXmlDocument(file));
-                source = m_ownSources.back().get();
+            // A copy that cannot be followed makes this document malformed, like any other fault
+            // of its own: a user file is then set aside for the one it shadows.
+            try {
+                if (cResourceManager* manager = getResourceManager()) {
+                    held = cDocumentHold(manager->getXml(file));
+                    source = static_cast<cXmlDocument*>(held.get());
+                } else {
+                    m_ownSources.emplace_back(new cXmlDocument(file));
+                    source = m_ownSources.back().get();
+                }
+            } catch (const std::bad_alloc&) {
+                throw;
+            } catch (...) {
+                fail("\"copy\" of \"" + wideToNarrow(value) + "\" failed (" +
+                     describeException(std::current_exception()) + ")");
+                return;
             }
         }
         size_t start = 0;
@@ -348,15 +360,26 @@ public:
 };
 
 // Keeps the bytes of a malformed user file beside it before the file makes way for the one it
-// shadowed, so that a player's data is never simply thrown away.
-void keepMalformedCopy(IFileSystem& fileSystem, const std::string& path, const uint8_t* data, size_t size) {
+// shadowed, so that a player's data is never simply thrown away. False when nothing was kept.
+bool keepMalformedCopy(IFileSystem& fileSystem, const std::string& path, const uint8_t* data, size_t size) {
+    if (size == 0)
+        return false;
     try {
         std::unique_ptr<cFile> copy = fileSystem.openWrite(path + ".bad", true);
         copy->write(data, int32_t(size));
         copy->close();
+        return true;
     } catch (...) {
         // The copy is a courtesy; failing to make it must not stop the game from starting.
+        return false;
     }
+}
+
+// The player looks for the file on disk: the user folder's path of the name.
+std::string userFilePath(IFileSystem& fileSystem, const std::string& path) {
+    std::string shown;
+    wideToUtf8(fileSystem.getUserFolder(), shown);
+    return shown + lowerCaseNarrow(path);
 }
 
 } // namespace
@@ -379,8 +402,15 @@ void cXmlDocument::loadFile(const std::string& path) {
         std::string message = errorCallStack() + " filename: " + path;
         if (userFile) {
             userFile = false;
-            keepMalformedCopy(*fileSystem, path, bytes.data(), bytes.size());
-            if (fileSystem->deleteFile(path) && fileSystem->exists(path))
+            const std::string shown = userFilePath(*fileSystem, path);
+            const bool kept = keepMalformedCopy(*fileSystem, path, bytes.data(), bytes.size());
+            const bool shadowed = fileSystem->deleteFile(path) && fileSystem->exists(path);
+            logError("The file \"" + shown + "\" of the user folder cannot be used" +
+                     (kept            ? " and is set aside as \"" + shown + ".bad\""
+                      : bytes.empty() ? " and is deleted"
+                                      : " and is deleted (no copy could be written)") +
+                     (shadowed ? "; the file it shadowed is read instead: " : ": ") + message);
+            if (shadowed)
                 continue;
         }
         clear();

@@ -47,7 +47,8 @@ public:
     ~cXmlDocument() override;
 
     // Parses bytes (XML text, or the binary form when the first byte is '>') into this node,
-    // replacing what it held. False on malformed data, with the reason in errorCallStack.
+    // replacing what it held. False on malformed data or a "copy" that cannot be followed (a
+    // missing file, a loop), with the reason in errorCallStack.
     bool parseBytes(const uint8_t* data, size_t size);
     // Reads the whole stream and parses it as parseBytes does.
     bool parseStream(IDataStream& stream);

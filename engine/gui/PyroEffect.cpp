@@ -1,5 +1,6 @@
 #include "engine/gui/PyroEffect.h"
 
+#include "engine/core/ExceptionLog.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/LayoutReader.h"
@@ -69,9 +70,15 @@ IParticleFile* cPyroEffect::getPyroFile(const std::string& path) {
     IFileSystem* fileSystem = getFileSystem();
     if (!fileSystem)
         throw std::string("File \"" + path + "\" not found.");
-    std::unique_ptr<IDataStream> stream = fileSystem->openRead(path);
+    std::unique_ptr<IDataStream> stream;
     IParticleFile* file = nullptr;
-    {
+    try {
+        stream = fileSystem->openRead(path);
+    } catch (...) {
+        // A missing effect is skipped like a damaged one: the game plays on without it.
+        file = library->loadUnreadable(path, describeException(std::current_exception()));
+    }
+    if (stream) {
         cPyroFileStream libraryStream(stream.get());
         file = library->loadFile(libraryStream, path);
     }

@@ -18,6 +18,19 @@ bool startsWith(const uint8_t* bytes, size_t size, const char* signature, size_t
     return size >= length && std::memcmp(bytes, signature, length) == 0;
 }
 
+// TGA has no signature: its header must at least name a kind of image TGA has, with pixels of a
+// depth it knows and a colour map where the kind needs one.
+bool looksLikeTga(const uint8_t* bytes, size_t size) {
+    if (size < 18)
+        return false;
+    const uint8_t colourMap = bytes[1], kind = bytes[2], depth = bytes[16];
+    const bool mapped = kind == 1 || kind == 9;
+    const bool known = mapped || kind == 2 || kind == 3 || kind == 10 || kind == 11;
+    const bool width = bytes[12] || bytes[13], height = bytes[14] || bytes[15];
+    return known && colourMap == (mapped ? 1 : 0) && width && height &&
+           (depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32);
+}
+
 } // namespace
 
 bool cImageDecoder::isPvr(const uint8_t* bytes, size_t size) {
@@ -77,6 +90,9 @@ void cImageDecoder::decode(const uint8_t* bytes, size_t size, cImage& image) {
             cStbDecoder::decode(bytes, size, image);
         break;
     case IMAGE_TGA:
+        // Garbage written over a picture lands here: it is no TGA, and no picture of any kind.
+        if (!looksLikeTga(bytes, size))
+            throw cImageError("Picture of no known kind: not PNG, JNG, JPEG, BMP, DDS or TGA");
         cStbDecoder::decode(bytes, size, image);
         break;
     }

@@ -262,14 +262,26 @@ IParticleFile* cParticleLibrary::loadBytes(const uint8_t* bytes, size_t size, co
         decodeTextures(*data);
     } catch (const std::string& reason) {
         // Not ours: one empty emitter keeps the widget's timing and draws nothing.
-        if (m_reported.insert(name).second)
-            if (ILog* log = getLog())
-                if (ILogSink* channel = log->getChannel(L"error", false))
-                    channel->write("Particle effect \"%s\" is not in our format (%s); it draws nothing.\n",
-                                   name.c_str(), reason.c_str());
+        reportEmpty(name, "is not in our format (" + reason + ")");
         data = std::make_shared<cParticleFileData>();
         data->effect.emitters.emplace_back();
     }
+    return addFile(std::move(data), name);
+}
+
+IParticleFile* cParticleLibrary::loadUnreadable(const std::string& name, const std::string& reason) {
+    reportEmpty(name, "cannot be read (" + reason + ")");
+    return addFile(std::make_shared<cParticleFileData>(), name);
+}
+
+void cParticleLibrary::reportEmpty(const std::string& name, const std::string& why) {
+    if (m_reported.insert(name).second)
+        if (ILog* log = getLog())
+            if (ILogSink* channel = log->getChannel(L"error", false))
+                channel->write("Particle effect \"%s\" %s; it draws nothing.\n", name.c_str(), why.c_str());
+}
+
+IParticleFile* cParticleLibrary::addFile(std::shared_ptr<cParticleFileData> data, const std::string& name) {
     // Hosts ask for emitter 0: a file without emitters gets an empty one.
     if (data->effect.emitters.empty())
         data->effect.emitters.emplace_back();

@@ -58,6 +58,11 @@ public:
     // Reads a whole effect file. A file that is not in our format gives a file with one empty
     // emitter (its effects draw nothing), logged once with the name.
     virtual IParticleFile* loadFile(IPyroFileStream& stream, const std::string& name) = 0;
+    // A file that cannot be read at all (missing, say) gives the same file of one empty emitter,
+    // logged once with the name and the reason. Null where the library makes none.
+    virtual IParticleFile* loadUnreadable(const std::string& /*name*/, const std::string& /*reason*/) {
+        return nullptr;
+    }
     // Unprepares and deletes a file of this library; the library deletes those left at its end.
     virtual void destroyFile(IParticleFile* file) = 0;
     // Null for an identifier that names no emitter of a live file.
@@ -89,6 +94,7 @@ public:
 
     // Throws CPyroException when a layer of the file holds more particles than the capacity.
     IParticleFile* loadFile(IPyroFileStream& stream, const std::string& name) override;
+    IParticleFile* loadUnreadable(const std::string& name, const std::string& reason) override;
     void destroyFile(IParticleFile* file) override;
     IParticleEffectInstance* createEffect(uint32_t emitterId) override;
     void destroyEffect(IParticleEffectInstance* effect) override;
@@ -131,8 +137,12 @@ private:
     // Emitter identifier -> its file and index.
     std::map<uint32_t, std::pair<cParticleEffectFile*, size_t>> m_emitters;
     std::set<cParticleEffectFile*> m_files;
-    // Names of the files already reported as not ours.
+    // Names of the files already reported as not ours or unreadable.
     std::set<std::string> m_reported;
+
+    // Logs once per name that the file draws nothing, and why.
+    void reportEmpty(const std::string& name, const std::string& why);
+    IParticleFile* addFile(std::shared_ptr<cParticleFileData> data, const std::string& name);
 
     void makeSheet();
     void releaseSheet();

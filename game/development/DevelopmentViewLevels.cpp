@@ -156,7 +156,12 @@ void cDevelopmentView::playLevel(bool fromSave) {
         } catch (...) {
             // Offered again on every start, a save the model refuses would lock the player out:
             // it goes aside and the level starts fresh, as if the player had declined it.
-            Engine::logException("The saved level cannot be resumed and is set aside: ", std::current_exception());
+            std::string shown;
+            if (Engine::IFileSystem* files = Engine::getFileSystem())
+                Engine::wideToUtf8(files->getUserFolder(), shown);
+            Engine::logException("The level save \"" + shown + Engine::lowerCaseNarrow(getSaveFilePath()) +
+                                     "\" cannot be resumed and is set aside: ",
+                                 std::current_exception());
             stream.reset();
             closeLevel();
             setSaveAside();

@@ -88,7 +88,7 @@ std::wstring number(int64_t value) {
 
 } // namespace
 
-void cMeadowModel::loadLevel(int32_t level, Engine::IDataStream* stream) {
+void cMeadowModel::setUpLevel(int32_t level, Engine::IDataStream* stream) {
     if (level < 0 || level >= int32_t(m_levels.size()))
         throw cStringA("cMeadowModel::loadLevel(): level number is out of range [0.." +
                        std::to_string(int32_t(m_levels.size()) - 1) + "]: " + std::to_string(level));

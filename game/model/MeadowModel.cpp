@@ -24,10 +24,10 @@ using Engine::cStringA;
 namespace {
 
 // A levels file of the user folder (the editor's) shadows the shipped one: when the model refuses
-// it, it is kept beside as "<name>.bad", logged by name and deleted, so that the shipped levels
-// are read instead of locking the player out at every start. False when there is no such file
-// or it cannot be deleted.
-bool setUserLevelsAside(const char* name, std::exception_ptr error) {
+// it, it is kept beside as "<name>.bad", logged by name with the reason and deleted, so that the
+// shipped levels are read instead of locking the player out at every start or Play. False when
+// there is no such file or it cannot be deleted.
+bool setUserLevelsAside(const char* name, const std::string& reason) {
     Engine::IFileSystem* files = Engine::getFileSystem();
     if (!files || !files->isUserFile(name))
         return false;
@@ -49,9 +49,8 @@ bool setUserLevelsAside(const char* name, std::exception_ptr error) {
         return false;
     if (Engine::cResourceManager* manager = Engine::getResourceManager())
         manager->forgetResource(path);
-    Engine::logException("The levels file \"" + shown + "\" is refused and set aside as \"" + shown +
-                             ".bad\"; the shipped levels are played: ",
-                         error);
+    Engine::logError("The levels file \"" + shown + "\" is refused and set aside as \"" + shown +
+                     ".bad\"; the shipped levels are played: " + reason);
     return true;
 }
 
@@ -70,11 +69,12 @@ cMeadowModel::cMeadowModel() {
         refused = std::current_exception();
     }
     if (refused) {
-        if (!setUserLevelsAside(LEVELS_FILE, refused))
+        if (!setUserLevelsAside(LEVELS_FILE, Engine::describeException(refused)))
             std::rethrow_exception(refused);
         const Engine::cDocumentHold levels(LEVELS_FILE);
         loadAllLevels(levels.get());
     }
+    m_readsLevelsFile = true;
     RandomDraw::seedWithTime();
 }
 
@@ -82,6 +82,33 @@ cMeadowModel::cMeadowModel(Engine::IXmlNode* modelRoot, Engine::IXmlNode* levels
     loadModelSettings(modelRoot);
     loadAllLevels(levelsRoot);
     RandomDraw::seedWithTime();
+}
+
+void cMeadowModel::loadLevel(int32_t level, Engine::IDataStream* stream) {
+    // A refused save is the level flow's to set aside; a level number outside the list is the
+    // caller's fault, not the file's.
+    if (!m_readsLevelsFile || stream || level < 0 || level >= getLevelCount()) {
+        setUpLevel(level, stream);
+        return;
+    }
+    std::exception_ptr failure;
+    try {
+        setUpLevel(level, nullptr);
+        return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // What the levels file holds is only proven when a level is set up: a level of the editor's
+    // file that cannot be would end the game at every Play.
+    if (!setUserLevelsAside(LEVELS_FILE, "level " + std::to_string(level) +
+                                             " cannot be set up: " + Engine::describeException(failure)))
+        std::rethrow_exception(failure);
+    clearLevel();
+    {
+        const Engine::cDocumentHold levels(LEVELS_FILE);
+        loadAllLevels(levels.get());
+    }
+    setUpLevel(level, nullptr);
 }
 
 cMeadowModel::~cMeadowModel() {

@@ -78,6 +78,9 @@ public:
 
     // ---- Level set-up and the levels file ----
     // Sets level `level` up on the board, from its record or, with a stream, from a level save.
+    // In a model that read the files, a level of the user folder's levels file that cannot be set
+    // up sets that file aside (as when it is refused on reading) and the shipped level of that
+    // number is set up instead.
     void loadLevel(int32_t level, Engine::IDataStream* stream = nullptr);
     void defineLevelObjects(bool fromSave);
     void collectSavedLevelTypes(std::vector<bool>& groupFlags, int32_t& count);
@@ -97,5 +100,10 @@ public:
     void load(Engine::IDataStream& stream);
 
 private:
+    void setUpLevel(int32_t level, Engine::IDataStream* stream);
+
     cMatchGrid m_matchGrid;
+    // Read the levels file through the resource manager: a user file's level that cannot be set
+    // up may set it aside. A model made from given roots never touches the files.
+    bool m_readsLevelsFile = false;
 };

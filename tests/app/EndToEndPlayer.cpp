@@ -105,14 +105,18 @@ double heardMismatch(TestSupport::UiHarness& ui, const std::string& path) {
 
 // ---- GameRun ----
 
-GameRun::GameRun(const std::string& userFolder, bool soundSystem) : m_ui(std::make_unique<TestSupport::UiHarness>()) {
+GameRun::GameRun(const std::string& userFolder, bool soundSystem, const std::vector<std::string>& leftOut)
+    : m_ui(std::make_unique<TestSupport::UiHarness>()) {
     if (soundSystem)
         m_ui->useSoundSystem();
     const std::filesystem::path data(MEADOW_DATA_DIR);
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(data))
-        if (entry.is_regular_file())
-            m_ui->writeFile(std::filesystem::relative(entry.path(), data).generic_string(),
-                            TestSupport::readFileBytes(entry.path().string()));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+        const std::string name = std::filesystem::relative(entry.path(), data).generic_string();
+        if (entry.is_regular_file() && std::none_of(leftOut.begin(), leftOut.end(), [&](const std::string& prefix) {
+                return name.compare(0, prefix.size(), prefix) == 0;
+            }))
+            m_ui->writeFile(name, TestSupport::readFileBytes(entry.path().string()));
+    }
     // The harness names a user folder of its own; this run's is the one that outlives it.
     setenv("MEADOW_USER_DIR", userFolder.c_str(), 1);
     m_ui->start();

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Engine {
 class cSprite;
@@ -31,7 +32,9 @@ public:
     // userFolder: the base of the user folder (what MEADOW_USER_DIR names), kept between runs.
     // With soundSystem the engine's own sound system plays on the null audio output, which each
     // frame pulls (TestSupport::UiHarness::heard()); else the harness records what is played.
-    explicit GameRun(const std::string& userFolder, bool soundSystem = false);
+    // Shipped files whose paths begin with one of leftOut are not in the data folder.
+    explicit GameRun(const std::string& userFolder, bool soundSystem = false,
+                     const std::vector<std::string>& leftOut = {});
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;

@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 using TestSupport::FileServices;
@@ -25,6 +27,10 @@ std::string listBytes(const std::wstring& root, const std::wstring& lines) {
 
 std::string propsBytes(const std::wstring& props) {
     return utf16Bytes(kHeader + L"<Props>" + props + L"</Props>", true);
+}
+
+std::string errorLog() {
+    return std::filesystem::exists("error.log") ? TestSupport::readFileBytes("error.log") : std::string();
 }
 
 class ProfileManagerTest : public ::testing::Test {
@@ -213,9 +219,10 @@ TEST_F(ProfileManagerTest, SwitchingMakesTheNamedPlayerCurrentAndAnEmptyNameLeav
 }
 
 TEST_F(ProfileManagerTest, DeletingTheCurrentPlayerRemovesItsFilesAndIdsAreNotReused) {
-    m_services.writeUser("profiles/00000001.save", "level");
     start();
     { cProfileManager manager(L"Anna"); }
+    m_services.writeUser("profiles/00000001.save", "level");
+    restart();
     { cProfileManager manager(L"Bert"); }
     {
         cProfileManager manager(L"Anna");
@@ -279,6 +286,87 @@ TEST_F(ProfileManagerTest, DeletingAnUnknownNameDoesNothing) {
     manager.deleteProfile(L"Nobody");
     EXPECT_EQ(names(), std::list<std::wstring>{L"Anna"});
     EXPECT_EQ(manager.getCurrentName(), L"Anna");
+}
+
+// A lost or unreadable list must not cost a player's progress: its files outlive the list, and a
+// new player takes the first ID none of them uses.
+TEST_F(ProfileManagerTest, ANewPlayerAfterALostListLeavesTheFilesOfEarlierPlayersAlone) {
+    const std::string props = propsBytes(L"<prop Name=\"Level\" Val=\"5\" Type=\"Int\" />");
+    struct Case {
+        const char* list; // bytes of the list; null: there is none
+        std::vector<std::string> files;
+        const char* id;
+    } cases[] = {
+        {nullptr, {"00000001.xml"}, "00000002"},
+        {nullptr, {"00000001.save"}, "00000002"},
+        {nullptr, {"00000001.xml.bad", "00000002.xml", "00000003.save", "00000010.xml"}, "00000004"},
+        {"<Profiles NextID=\"2\"", {"00000001.xml"}, "00000002"},
+        {"", {"00000001.xml", "00000002.xml"}, "00000003"},
+        {nullptr, {"00000011.xml", "notes.txt"}, "00000001"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.files.front());
+        FileServices services;
+        services.writeConstants("profiles=\"Profiles\"");
+        if (test.list)
+            services.writeUser(kList, test.list);
+        for (const std::string& file : test.files)
+            services.writeUser("profiles/" + file, props);
+        services.start();
+        auto constants = std::make_unique<cConstants>("sys/constants.xml");
+        const size_t logged = errorLog().size();
+        EXPECT_FALSE(profilesFileExists());
+        {
+            cProfileManager manager(L"Robin");
+            EXPECT_EQ(manager.getCurrentProfileId(), test.id);
+            EXPECT_TRUE(gIntProps.empty());
+            gIntProps["Level"] = 0;
+        }
+        for (const std::string& file : test.files)
+            EXPECT_EQ(services.readUser("profiles/" + file), props) << file;
+        if (test.list && *test.list) {
+            EXPECT_EQ(services.readUser("profiles/profiles.xml.bad"), test.list);
+        }
+        const std::string log = errorLog().substr(logged);
+        if (std::string(test.id) != "00000001") {
+            EXPECT_NE(log.find("the new player \"Robin\" takes ID " + std::to_string(std::stoi(test.id))),
+                      std::string::npos)
+                << log;
+        }
+        if (test.list) {
+            EXPECT_NE(log.find(services.userPath("profiles/profiles.xml")), std::string::npos) << log;
+        }
+        constants.reset();
+        cProfileManager::clearAll();
+    }
+}
+
+// The player's own file unreadable: it is kept aside, the player stays on the list with its ID
+// and goes on with empty tables, and the next save writes a whole file again.
+TEST_F(ProfileManagerTest, AnUnreadablePropertyFileIsSetAsideAndThePlayerGoesOn) {
+    start();
+    { cProfileManager manager(L"Anna"); }
+    const std::string cut = propsBytes(L"<prop Name=\"Level\" Val=\"5\" Type=\"Int\" />").substr(0, 60);
+    m_services.writeUser("profiles/00000001.xml", cut);
+    restart();
+    EXPECT_TRUE(profilesFileExists());
+    {
+        cProfileManager manager(L"Anna");
+        EXPECT_EQ(manager.getCurrentProfileId(), "00000001");
+        EXPECT_TRUE(gIntProps.empty());
+        EXPECT_EQ(names(), std::list<std::wstring>{L"Anna"});
+        gIntProps["Level"] = 1;
+    }
+    EXPECT_EQ(m_services.readUser("profiles/00000001.xml.bad"), cut);
+    EXPECT_EQ(m_services.readUser("profiles/00000001.xml"),
+              propsBytes(L"<prop Name=\"Level\" Val=\"1\" Type=\"Int\" />"));
+    const std::string log = errorLog();
+    EXPECT_NE(log.find(m_services.userPath("profiles/00000001.xml") +
+                       "\" of the user folder cannot be used and is "
+                       "set aside as \"" +
+                       m_services.userPath("profiles/00000001.xml.bad") + "\""),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(ProfileManagerTest, ManagerWithoutANameTouchesNoFile) {

@@ -1,5 +1,6 @@
 #include "engine/core/XmlDocument.h"
 
+#include "engine/core/DocumentHold.h"
 #include "engine/core/FatalError.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/ResourceManager.h"
@@ -91,9 +92,10 @@ protected:
         file->write(bytes.data(), int32_t(bytes.size()));
         file->close();
     }
-    std::string readUser(const std::string& name) {
+    std::string readUser(const std::string& name) { return TestSupport::readFileBytes(readUserPath(name)); }
+    std::string readUserPath(const std::string& name) {
         const std::wstring& folder = fileSystem().getUserFolder();
-        return TestSupport::readFileBytes(std::string(folder.begin(), folder.end()) + name);
+        return std::string(folder.begin(), folder.end()) + name;
     }
     // The text of the exception a load throws, whatever its type.
     std::string loadError(const std::string& path) {
@@ -510,6 +512,34 @@ TEST_F(XmlDocument, CopyWithoutAResourceManagerReadsTheOtherFileDirectly) {
     EXPECT_EQ(child(&doc, "X")->getAttribute(L"v"), L"1");
 }
 
+// A "copy" that cannot be followed is the document's own fault, as malformed text is: parsing
+// fails, and a user file makes way for the file it shadowed, kept aside and logged by name.
+TEST_F(XmlDocument, AUserFileWhoseCopyCannotBeFollowedMakesWayForTheFileItShadowed) {
+    EXPECT_FALSE(parses("<R><X copy='nosuch.xml|a'/></R>")) << "no file system";
+    EXPECT_EQ(errorCallStack(), "\"copy\" of \"nosuch.xml|a\" failed (File \"nosuch.xml\" not found.) line 1 char 27");
+
+    writeData("sys/settings.xml", "<main><sound volume='50'/></main>");
+    manager();
+    for (const char* copy : {"nosuch.xml|a", "sys/settings.xml|a", "SYS/Settings.xml|sound"}) {
+        SCOPED_TRACE(copy);
+        const std::string user = std::string("<main copy='") + copy + "'><sound volume='8'/></main>";
+        writeUser("sys/settings.xml", user);
+        const size_t logged = std::filesystem::exists("error.log") ? TestSupport::readFileBytes("error.log").size() : 0;
+        const cDocumentHold settings(manager().getXml("sys/settings.xml"));
+        EXPECT_EQ(child(settings.get(), "sound")->getAttribute(L"volume"), L"50");
+        EXPECT_FALSE(fileSystem().isUserFile("sys/settings.xml"));
+        EXPECT_EQ(readUser("sys/settings.xml.bad"), user);
+        const std::string log = TestSupport::readFileBytes("error.log").substr(logged);
+        EXPECT_NE(log.find("The file \"" + readUserPath("sys/settings.xml") +
+                           "\" of the user folder cannot be used and is set aside as \"" +
+                           readUserPath("sys/settings.xml.bad") +
+                           "\"; the file it shadowed is read instead: \"copy\" of \"" + copy + "\" failed ("),
+                  std::string::npos)
+            << log;
+        manager().forgetResource("sys/settings.xml");
+    }
+}
+
 TEST_F(XmlDocument, CopyFailuresOfTheOtherFileComeThrough) {
     writeData("a.xml", "<A><X copy='b.xml|Y'/></A>");
     writeData("b.xml", "<B><Y copy='a.xml|X'/></B>");
@@ -518,10 +548,18 @@ TEST_F(XmlDocument, CopyFailuresOfTheOtherFileComeThrough) {
     writeData("broken.xml", "<L><X copy='bad.xml|Y'/></L>");
     writeData("bad.xml", "<B>");
     manager();
-    EXPECT_EQ(loadError("a.xml"), "XML \"copy\" loop: a.xml -> b.xml -> a.xml");
-    EXPECT_EQ(loadError("self.xml"), "XML \"copy\" loop: self.xml -> self.xml");
-    EXPECT_EQ(loadError("lost.xml"), "std::string: File \"nowhere.xml\" not found.");
-    EXPECT_EQ(loadError("broken.xml"), "no element found line 1 char 3 filename: bad.xml");
+    // The copying document fails as a malformed one does, naming itself and what stopped it.
+    EXPECT_EQ(loadError("a.xml"),
+              "\"copy\" of \"b.xml|Y\" failed (\"copy\" of \"a.xml|X\" failed (XML \"copy\" loop: "
+              "a.xml -> b.xml -> a.xml) line 1 char 22 filename: b.xml) line 1 char 22 filename: a.xml");
+    EXPECT_EQ(loadError("self.xml"),
+              "\"copy\" of \"self.xml|Y\" failed (XML \"copy\" loop: self.xml -> self.xml) line 1 "
+              "char 29 filename: self.xml");
+    EXPECT_EQ(
+        loadError("lost.xml"),
+        "\"copy\" of \"nowhere.xml|Y\" failed (File \"nowhere.xml\" not found.) line 1 char 28 filename: lost.xml");
+    EXPECT_EQ(loadError("broken.xml"), "\"copy\" of \"bad.xml|Y\" failed (no element found line 1 char 3 filename: "
+                                       "bad.xml) line 1 char 24 filename: broken.xml");
     // Nothing half-loaded stays cached.
     EXPECT_EQ(manager().findEntry("a.xml"), nullptr);
     EXPECT_EQ(manager().findEntry("b.xml"), nullptr);

@@ -439,42 +439,51 @@ TEST_F(PyroEffectTest, AFinishCallbackMayDeleteItsWidget) {
     EXPECT_TRUE(library.effects.empty());
 }
 
-// The device's own library: a file that is not an effect of ours plays as an empty effect.
-TEST(PyroEffectFiles, AFileNotInOurFormatKeepsItsTimingDrawsNothingAndIsLoggedOnce) {
-    g_finished = 0;
-    const std::string logPath = wideToNarrow(getLogFolder()) + "/error.log";
-    auto reports = [&] {
-        std::ifstream in(logPath, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        size_t count = 0;
-        for (size_t at = text.find("\"fx/junk.pfx\""); at != std::string::npos;
-             at = text.find("\"fx/junk.pfx\"", at + 1))
-            ++count;
-        return count;
+// The device's own library: a file that is not an effect of ours, or none at all, plays as an
+// empty effect.
+TEST(PyroEffectFiles, AFileNotInOurFormatOrMissingKeepsItsTimingDrawsNothingAndIsLoggedOnce) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"GIF89a, not a particle effect", "Particle effect \"fx/junk.pfx\" is not in our format ("},
+        {nullptr, "Particle effect \"fx/junk.pfx\" cannot be read (File \"fx/junk.pfx\" not found.); it draws "
+                  "nothing."},
     };
-    const size_t reportsBefore = reports();
-    UiHarness ui;
-    ui.writeFile("fx/junk.pfx", "GIF89a, not a particle effect");
-    ui.writeFile("e.xml", "<E Visible=\"1\" Enable=\"1\" pyro_file=\"fx/junk.pfx\" Loop=\"1\" LiveTime=\"0.5\"/>");
-    ui.start();
-    {
-        cPyroEffect first(nullptr, "e.xml"), second(nullptr, "e.xml");
-        EXPECT_EQ(cPyroEffect::getLoadedFileCount(), 1u);
-        ASSERT_NE(first.getEffect(), nullptr);
-        first.play(true, 0, onFinished, &first);
-        second.play();
-        ui.run(0.5f);
-        EXPECT_EQ(g_finished, 1);
-        EXPECT_EQ(g_finishedData, &first);
-        ui.run(0.5f);
-        EXPECT_EQ(g_finished, 2);
-        EXPECT_TRUE(first.isPlaying());
-        EXPECT_TRUE(second.isPlaying());
-        ui.recordingDevice()->clearCalls();
-        ui.step();
-        // Both records reach the device, which has nothing to draw for them.
-        EXPECT_EQ(ui.graphics().pyroDraws().size(), 2u);
-        EXPECT_TRUE(ui.recordingDevice()->getCalls("drawIndexedTriangles").empty());
+    const std::string logPath = wideToNarrow(getLogFolder()) + "/error.log";
+    for (const auto& [bytes, line] : cases) {
+        SCOPED_TRACE(line);
+        g_finished = 0;
+        auto reports = [&, line = line] {
+            std::ifstream in(logPath, std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            size_t count = 0;
+            for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+                ++count;
+            return count;
+        };
+        const size_t reportsBefore = reports();
+        UiHarness ui;
+        if (bytes)
+            ui.writeFile("fx/junk.pfx", bytes);
+        ui.writeFile("e.xml", "<E Visible=\"1\" Enable=\"1\" pyro_file=\"fx/junk.pfx\" Loop=\"1\" LiveTime=\"0.5\"/>");
+        ui.start();
+        {
+            cPyroEffect first(nullptr, "e.xml"), second(nullptr, "e.xml");
+            EXPECT_EQ(cPyroEffect::getLoadedFileCount(), 1u);
+            ASSERT_NE(first.getEffect(), nullptr);
+            first.play(true, 0, onFinished, &first);
+            second.play();
+            ui.run(0.5f);
+            EXPECT_EQ(g_finished, 1);
+            EXPECT_EQ(g_finishedData, &first);
+            ui.run(0.5f);
+            EXPECT_EQ(g_finished, 2);
+            EXPECT_TRUE(first.isPlaying());
+            EXPECT_TRUE(second.isPlaying());
+            ui.recordingDevice()->clearCalls();
+            ui.step();
+            // Both records reach the device, which has nothing to draw for them.
+            EXPECT_EQ(ui.graphics().pyroDraws().size(), 2u);
+            EXPECT_TRUE(ui.recordingDevice()->getCalls("drawIndexedTriangles").empty());
+        }
+        EXPECT_EQ(reports() - reportsBefore, 1u);
     }
-    EXPECT_EQ(reports() - reportsBefore, 1u);
 }

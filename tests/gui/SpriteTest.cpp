@@ -1,8 +1,12 @@
 #include "engine/gui/Sprite.h"
 #include "engine/core/DrawList.h"
+#include "engine/core/String.h"
+#include "engine/core/System.h"
 #include "engine/core/XmlNode.h"
+#include "engine/gui/PyroEffect.h"
 #include "engine/media/Texture.h"
 #include "tests/gui/WidgetProbe.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/UiHarness.h"
 
 #include <gtest/gtest.h>
@@ -277,13 +281,18 @@ TEST_F(SpriteTest, CopyHasNoActionsAndIsNotListedUntilShown) {
     EXPECT_EQ(copy->getAlpha(), 0.25f);
 }
 
-TEST_F(SpriteTest, PyroEffectNamingAMissingFilePassesTheFileSystemsError) {
-    try {
-        load("", "<PyroEffects><E pyro_file=\"fx/a.pyro\"/></PyroEffects>");
-        FAIL() << "no error";
-    } catch (const std::string& text) {
-        EXPECT_EQ(text, "File \"fx/a.pyro\" not found.");
-    }
+// A missing effect is skipped as a damaged one is: it plays, draws nothing, and the file
+// system's error is logged with the file.
+TEST_F(SpriteTest, PyroEffectNamingAMissingFileDrawsNothingAndLogsTheFileSystemsError) {
+    auto sprite = load("", "<PyroEffects><E pyro_file=\"fx/a.pyro\"/></PyroEffects>");
+    ASSERT_EQ(sprite->getPyroEffects().size(), 1u);
+    auto* effect = dynamic_cast<cPyroEffect*>(sprite->getPyroEffects()[0]);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_NE(effect->getEffect(), nullptr);
+    const std::string log = TestSupport::readFileBytes(wideToNarrow(getLogFolder()) + "/error.log");
+    EXPECT_NE(log.find("Particle effect \"fx/a.pyro\" cannot be read (File \"fx/a.pyro\" not found.)"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(SpriteTest, SetOffsetSetsTheUseOffsetFlag) {

@@ -182,6 +182,18 @@ TEST(ImageDecoder, CmykAndYcckJpegDecodeToRgb) {
     }
 }
 
+// TGA has no signature, so anything else was tried as one: garbage written over a picture is
+// named as no picture of any known kind instead of a damaged TGA.
+TEST(ImageDecoder, BytesOfNoKnownFormatAreNamedSo) {
+    std::string garbage;
+    for (uint32_t state = 7, i = 0; i < 300; ++i) {
+        state = state * 214013u + 2531011u;
+        garbage += char(state >> 16);
+    }
+    for (const std::string& bytes : {std::string("<junk"), garbage, std::string(18, '\0')})
+        EXPECT_EQ(decodeError(bytes), "Picture of no known kind: not PNG, JNG, JPEG, BMP, DDS or TGA");
+}
+
 TEST(ImageDecoder, RefusesEmptyPowerVrAndOversizedImages) {
     EXPECT_EQ(decodeError(""), "Image file is empty");
 

@@ -3,6 +3,7 @@
 #include "game/model/MeadowObjectPool.h"
 #include "game/model/VehiclesFeature.h"
 #include "tests/model/ModelFixture.h"
+#include "tests/model/ShippedModel.h"
 #include "tests/support/FileServices.h"
 #include "tests/support/TempFolder.h"
 
@@ -57,6 +58,10 @@ std::unique_ptr<cMeadowModel> editorModel(const std::string& levels = kLevelsXml
     auto model = TestModel::makeModel(kModelXml, levels);
     model->setEditorMode(true);
     return model;
+}
+
+std::string errorLog() {
+    return std::filesystem::exists("error.log") ? TestSupport::readFileBytes("error.log") : std::string();
 }
 
 std::string oneLevel(const std::string& size, const std::string& rows) {
@@ -319,7 +324,6 @@ TEST(MeadowModelLevelFile, ARefusedLevelsFileOfTheUserFolderIsSetAsideAndTheShip
     const std::string refused = "<Levels><Level size=\"1 1\"><Rows><Row/><Row/></Rows></Level></Levels>";
     services.writeUser("meadow/model/gamelevels.xml", refused);
     services.start();
-    auto errorLog = [] { return std::filesystem::exists("error.log") ? TestSupport::readFileBytes("error.log") : ""; };
     const size_t logged = errorLog().size();
     for (int start = 0; start < 2; ++start) {
         cMeadowModel model;
@@ -335,6 +339,45 @@ TEST(MeadowModelLevelFile, ARefusedLevelsFileOfTheUserFolderIsSetAsideAndTheShip
                              "rows than its size";
     EXPECT_NE(log.find(line), std::string::npos) << log;
     EXPECT_EQ(log.find("set aside", log.find(line) + line.size()), std::string::npos) << "logged once";
+}
+
+// Some faults of the editor's file show only when a level is set up: they set the file aside as
+// a refused file is, named with the level in the log, and the shipped level is played instead.
+TEST(MeadowModelLevelFile, AUserLevelThatCannotBeSetUpMakesWayForTheShippedOne) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<Level size=\"2 1\"><Rows><Row cells=\"15_1\" objects=\"0_0\"/></Rows></Level>",
+         "cMeadowModel::parseCells(): wrong cell type in (0, 0): 15"},
+        {"<Level size=\"2 1\"><Rows><Row cells=\"17_1\" objects=\"9_0\"/></Rows></Level>",
+         "cMeadowModel::parseObjects(): index of object is out of range [0..5]: 9"},
+        {"<Level size=\"2 1\"><Rows><Row cells=\"1_1_1\" objects=\"0_0\"/></Rows></Level>",
+         "cMeadowModel::parseCells(): row 0 has more cells than the board has columns: 3"},
+        {"<Level size=\"0 0\"/>", "cMeadowModel::generateStartBoard(): "},
+    };
+    for (const auto& [level, reason] : cases) {
+        SCOPED_TRACE(level);
+        TestSupport::FileServices services;
+        services.writeConstants("");
+        for (const char* name : {"GameModel.xml", "GameLevels.xml"})
+            services.writeData(std::string("Meadow/Model/") + name,
+                               TestSupport::readFileBytes(TestShipped::modelPath(name)));
+        const std::string user = std::string("<Levels>") + level + "</Levels>";
+        services.writeUser("meadow/model/gamelevels.xml", user);
+        services.start();
+        const size_t logged = errorLog().size();
+        cMeadowModel model;
+        ASSERT_EQ(model.getLevelCount(), 1) << "the file reads";
+        EXPECT_NO_THROW(model.loadLevel(0));
+        EXPECT_EQ(model.getLevelCount(), 100);
+        EXPECT_EQ(model.getRows(), model.getLevels()[0].rows);
+        EXPECT_FALSE(services.userExists("meadow/model/gamelevels.xml"));
+        EXPECT_EQ(services.readUser("meadow/model/gamelevels.xml.bad"), user);
+        const std::string log = errorLog().substr(logged);
+        const std::string line = "The levels file \"" + services.userPath("meadow/model/gamelevels.xml") +
+                                 "\" is refused and set aside as \"" +
+                                 services.userPath("meadow/model/gamelevels.xml.bad") +
+                                 "\"; the shipped levels are played: level 0 cannot be set up: " + reason;
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+    }
 }
 
 TEST(MeadowModelLevelFile, WritingAfterClearLevelKeepsTheLevel) {

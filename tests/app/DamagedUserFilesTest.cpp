@@ -1,0 +1,255 @@
+// No damaged or missing file of the user folder locks a player out or costs progress another file
+// holds: the whole program on the shipped data starts on a user folder where a player has played
+// (a level won, money earned, a level left half-way, the editor's levels file beside the shipped
+// one) with one file truncated, emptied, filled with garbage or deleted. The program comes up,
+// the player's progress that other files hold is there, the damaged file is kept as
+// "<name>.bad" where it held something, and error.log names it.
+
+#include "engine/core/ProfileManager.h"
+#include "game/development/DevelopmentView.h"
+#include "game/model/MeadowModel.h"
+#include "tests/app/EndToEndPlayer.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+using EndToEnd::GameRun;
+using EndToEnd::ScriptedPlayer;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum eKind { PLAYER_LIST, PLAYER_FILE, SETTINGS, LEVEL_SAVE, USER_LEVELS };
+// And for XML files, two that parse but cannot be used: a "copy" from a file that is not there,
+// and one from the file itself; UNPLAYABLE: the levels file reads, but no level of it can be set
+// up (cell type 15).
+enum eDamage { TRUNCATED, EMPTY, GARBAGE, DELETED, COPY_MISSING, COPY_ITSELF, UNPLAYABLE };
+
+const char* const DAMAGE_NAMES[] = {"truncated",      "empty",     "garbage", "deleted", "copy of a missing file",
+                                    "copy of itself", "unplayable"};
+
+// Where each kind lies in the user folder, as the game writes it.
+std::string fileOf(eKind kind) {
+    switch (kind) {
+    case PLAYER_LIST:
+        return "profiles/profiles.xml";
+    case PLAYER_FILE:
+        return "profiles/00000001.xml";
+    case SETTINGS:
+        return "sys/settings.xml";
+    case LEVEL_SAVE:
+        return "profiles/00000001.save";
+    case USER_LEVELS:
+        return "meadow/model/gamelevels.xml";
+    }
+    return std::string();
+}
+
+std::string readIfThere(const fs::path& path) {
+    return fs::exists(path) ? TestSupport::readFileBytes(path.string()) : std::string();
+}
+
+// What the player has when the folder is whole.
+struct Progress {
+    int32_t nextLevel = -1;
+    int32_t money = -1; // on the map, before the level left half-way
+    int32_t savedLevel = -1;
+    int32_t levelMoney = -1; // when that level was left
+};
+
+// A player "Anna" who won the first level, earned money and left the next one half-way, and the
+// editor's levels file (the shipped levels as the editor writes them): made once per program.
+class PlayedFolder {
+public:
+    static const PlayedFolder& get() {
+        static PlayedFolder folder;
+        return folder;
+    }
+    const std::string& path() const { return m_path; }
+    const Progress& progress() const { return m_progress; }
+    // Empty when the folder was made; else the step that failed.
+    const std::string& failure() const { return m_failure; }
+
+private:
+    PlayedFolder() : m_path(m_temp.file("played")) {
+        fs::create_directories(m_path);
+        GameRun run(m_path);
+        ScriptedPlayer player(run);
+        const auto step = [&](bool done, const char* what) {
+            if (!done && m_failure.empty())
+                m_failure = std::string(what) + ": " + player.describe();
+            return done;
+        };
+        if (!(step(player.reachFrontEnd(), "front end") && step(player.createPlayer(L"Anna"), "new player") &&
+              step(player.startFromMenu() && player.boardReady(), "first level") &&
+              step(player.playToResults(), "first level won") && step(player.continueToMap(), "map")))
+            return;
+        cMeadowModel* model = player.mapView()->getModel();
+        m_progress.nextLevel = model->getNextLevelNumber();
+        m_progress.money = model->getResourcePoints(1);
+        if (!(step(player.playNextLevel(), "next level") && step(player.playMoves(2) > 0, "moves") &&
+              step(player.waitForRest(), "rest")))
+            return;
+        m_progress.savedLevel = model->getCurrentLevel();
+        m_progress.levelMoney = model->getResourcePoints(1);
+        model->writeLevelsXml();
+        step(player.leaveLevelForMenu() && player.quit(), "quit");
+    }
+
+    TestSupport::TempFolder m_temp;
+    std::string m_path;
+    Progress m_progress;
+    std::string m_failure;
+};
+
+class DamagedUserFilesTest : public ::testing::TestWithParam<eKind> {
+protected:
+    // The played folder with the file of this kind damaged; returns the damaged bytes.
+    std::string damage(eDamage how) {
+        const PlayedFolder& played = PlayedFolder::get();
+        fs::create_directories(userFolder());
+        fs::copy(played.path(), userFolder(), fs::copy_options::recursive);
+        const fs::path file = userPath(fileOf(GetParam()));
+        const std::string whole = TestSupport::readFileBytes(file.string());
+        std::string bytes;
+        switch (how) {
+        case TRUNCATED:
+            bytes = whole.substr(0, whole.size() / 2);
+            break;
+        case EMPTY:
+            break;
+        case GARBAGE:
+            // Bytes of no format, the same on every run.
+            for (uint32_t state = 12345, i = 0; i < 777; ++i) {
+                state = state * 214013u + 2531011u;
+                bytes += char(state >> 16);
+            }
+            break;
+        case DELETED:
+            fs::remove(file);
+            return bytes;
+        case COPY_MISSING:
+            bytes = "<?xml version=\"1.0\"?><File copy=\"nosuch.xml|a\"/>";
+            break;
+        case COPY_ITSELF:
+            bytes = "<?xml version=\"1.0\"?><File copy=\"" + fileOf(GetParam()) + "|a\"/>";
+            break;
+        case UNPLAYABLE:
+            bytes = std::regex_replace(TestSupport::readFileBytes(MEADOW_DATA_DIR "/Meadow/Model/GameLevels.xml"),
+                                       std::regex("cells=\"[0-9]+"), "cells=\"15");
+            break;
+        }
+        TestSupport::writeFileBytes(file.string(), bytes);
+        return bytes;
+    }
+
+    fs::path userPath(const std::string& name) const {
+        // The game's folder under the user folder's base, as the program names it.
+        return fs::path(userFolder()) / "Meadow" / name;
+    }
+    std::string userFolder() const { return m_home.file("user"); }
+    // The files of the player "Anna" that the run must leave as they are.
+    std::map<std::string, std::string> keptFiles(eKind kind) const {
+        std::map<std::string, std::string> files;
+        if (kind == PLAYER_LIST)
+            files["profiles/00000001.xml"] = readIfThere(userPath("profiles/00000001.xml"));
+        if (kind == PLAYER_LIST || kind == PLAYER_FILE)
+            files["profiles/00000001.save"] = readIfThere(userPath("profiles/00000001.save"));
+        return files;
+    }
+    void expectKept(const std::map<std::string, std::string>& files, const char* when) const {
+        for (const auto& [name, bytes] : files)
+            EXPECT_EQ(readIfThere(userPath(name)), bytes) << name << " " << when;
+    }
+
+    TestSupport::TempFolder m_home;
+};
+
+TEST_P(DamagedUserFilesTest, TheGameStartsAndKeepsWhatOtherFilesHold) {
+    const PlayedFolder& played = PlayedFolder::get();
+    ASSERT_EQ(played.failure(), "") << "the played folder could not be made";
+    const Progress& progress = played.progress();
+    const eKind kind = GetParam();
+    const std::string name = fileOf(kind);
+    std::vector<eDamage> damages = {TRUNCATED, EMPTY, GARBAGE, DELETED};
+    if (kind != LEVEL_SAVE)
+        damages.insert(damages.end(), {COPY_MISSING, COPY_ITSELF});
+    if (kind == USER_LEVELS)
+        damages.push_back(UNPLAYABLE);
+    for (eDamage how : damages) {
+        SCOPED_TRACE(name + " " + DAMAGE_NAMES[how]);
+        fs::remove_all(userFolder());
+        const std::string bytes = damage(how);
+        const size_t logged = readIfThere("error.log").size();
+        const std::map<std::string, std::string> kept = keptFiles(kind);
+        {
+            GameRun run(userFolder());
+            ScriptedPlayer player(run);
+            ASSERT_TRUE(player.reachFrontEnd()) << player.describe();
+            if (kind == PLAYER_LIST) {
+                // A new player, who never touches the files of the player the list named.
+                ASSERT_TRUE(player.newPlayerDialogShown()) << player.describe();
+                ASSERT_TRUE(player.createPlayer(L"Robin")) << player.describe();
+                EXPECT_EQ(Engine::getProfileManager()->getCurrentProfileId(), "00000002");
+                ASSERT_TRUE(player.startFromMenu()) << player.describe();
+            } else {
+                ASSERT_TRUE(player.menuShown()) << "the player is known: " << player.describe();
+                EXPECT_EQ(Engine::getProfileManager()->getCurrentProfileId(), "00000001");
+                ASSERT_TRUE(player.startFromMenu()) << player.describe();
+                if (how == UNPLAYABLE) {
+                    // The save resumes without the levels file: the next level is set up from it.
+                    ASSERT_TRUE(player.answerSavedLevel(false)) << player.describe();
+                    ASSERT_TRUE(player.playNextLevel()) << player.describe();
+                } else if (player.savedLevelOffered()) {
+                    // Offered while the player's file names it and the save is there.
+                    ASSERT_TRUE(player.answerSavedLevel(true)) << player.describe();
+                }
+            }
+            ASSERT_TRUE(player.boardReady()) << player.describe();
+            cMeadowModel* model = player.mapView()->getModel();
+            EXPECT_EQ(model->getLevelCount(), 100);
+            if (kind == PLAYER_LIST || kind == PLAYER_FILE) {
+                // The progress was in the damaged file, or belongs to the player it named.
+                EXPECT_EQ(model->getCurrentLevel(), 0);
+            } else {
+                EXPECT_EQ(model->getNextLevelNumber(), progress.nextLevel);
+                EXPECT_EQ(model->getResourcePoints(1), progress.levelMoney);
+                EXPECT_EQ(model->getCurrentLevel(), kind == LEVEL_SAVE ? progress.nextLevel : progress.savedLevel)
+                    << "the saved level is resumed while its file is whole";
+            }
+            expectKept(kept, "while the game runs");
+        }
+        if (kind == PLAYER_LIST)
+            expectKept(kept, "after the game");
+        if (how != EMPTY && how != DELETED) {
+            EXPECT_EQ(readIfThere(userPath(name + ".bad")), bytes) << "kept beside as .bad";
+        }
+        const std::string log = readIfThere("error.log").substr(logged);
+        if (how == UNPLAYABLE) {
+            EXPECT_NE(log.find(name + "\" is refused and set aside as \""), std::string::npos) << log;
+            EXPECT_NE(log.find("level " + std::to_string(progress.savedLevel) + " cannot be set up"), std::string::npos)
+                << log;
+        } else if (how != DELETED) {
+            EXPECT_NE(log.find(name), std::string::npos) << "error.log names the file: " << log;
+        } else if (kind == PLAYER_LIST) {
+            EXPECT_NE(log.find("00000001.*\" belong to no player of the list and are kept"), std::string::npos) << log;
+        }
+    }
+}
+
+std::string kindName(const ::testing::TestParamInfo<eKind>& info) {
+    const char* const names[] = {"PlayerList", "PlayerFile", "Settings", "LevelSave", "UserLevels"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, DamagedUserFilesTest,
+                         ::testing::Values(PLAYER_LIST, PLAYER_FILE, SETTINGS, LEVEL_SAVE, USER_LEVELS), kindName);
+
+} // namespace
