@@ -1,6 +1,7 @@
 #include "engine/core/FileSystem.h"
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/ExceptionLog.h"
 #include "engine/core/PackFinder.h"
 #include "engine/core/PackPool.h"
 #include "engine/core/String.h"
@@ -133,6 +134,28 @@ void removeStaleTemporaries(const std::string& folder, int depth = 0) {
 
 IFileSystem* getFileSystem() {
     return IFileSystem::getInstance();
+}
+
+eBadCopy keepBadCopy(IFileSystem& files, const std::string& name) {
+    try {
+        std::vector<uint8_t> bytes;
+        if (files.readFile(name, bytes) <= 0)
+            return eBadCopy::EMPTY;
+        std::unique_ptr<cFile> copy = files.openWrite(name + ".bad", true);
+        if (copy->write(bytes.data(), int32_t(bytes.size())) != int32_t(bytes.size()))
+            throw std::string("short write");
+        copy->close();
+        return eBadCopy::KEPT;
+    } catch (...) {
+        logException("No copy of \"" + userFilePath(files, name) + "\" can be kept: ", std::current_exception());
+        return eBadCopy::NOT_WRITTEN;
+    }
+}
+
+std::string userFilePath(IFileSystem& files, const std::string& name) {
+    std::string shown;
+    wideToUtf8(files.getUserFolder(), shown);
+    return shown + lowerCaseNarrow(name);
 }
 
 cFileSystem::cFileSystem(const std::wstring& dataFolder, const std::string& packExtension, PackFilter packFilter)

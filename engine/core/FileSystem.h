@@ -74,6 +74,14 @@ public:
 // The file system, or null before it is built and after it is destroyed.
 IFileSystem* getFileSystem();
 
+// What keepBadCopy did with a user file the game cannot use.
+enum class eBadCopy { KEPT, EMPTY, NOT_WRITTEN };
+// Copies the user-folder file beside itself as "<name>.bad" before it is deleted or written over;
+// a file that holds nothing leaves no copy. A copy that cannot be written is logged. Never throws.
+eBadCopy keepBadCopy(IFileSystem& files, const std::string& name);
+// Where the player finds a user-folder file on disk: the user folder + the lower-cased name.
+std::string userFilePath(IFileSystem& files, const std::string& name);
+
 class cFileSystem : public IFileSystem {
 public:
     using PackFilter = std::function<bool(const std::string& packName)>;

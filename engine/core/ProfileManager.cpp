@@ -237,8 +237,10 @@ void cProfileManager::readProfilesXml() {
 
 void cProfileManager::readProps() {
     std::string file = profilesFolder() + getCurrentProfileId() + ".xml";
-    if (!getFileSystem()->exists(file))
+    if (!getFileSystem()->exists(file)) {
+        setOrphanFilesAside(file);
         return;
+    }
     cDocumentHold root;
     try {
         root = cDocumentHold(file);
@@ -247,6 +249,7 @@ void cProfileManager::readProps() {
         // player goes on with empty tables rather than being locked out.
         if (getFileSystem()->exists(file))
             throw;
+        setOrphanFilesAside(file);
         return;
     }
     IXmlNode* prop = nullptr;
@@ -258,6 +261,37 @@ void cProfileManager::readProps() {
             if (type == propType.name)
                 setPropFromText(propType, name, value);
         });
+    }
+}
+
+// The player's other files (the level save) go with the properties they were written with, which
+// say whether and where to use them ("HasBinarySave"): without those they are never offered, and
+// the next write would go over them. They are kept as "<name>.bad" instead.
+void cProfileManager::setOrphanFilesAside(const std::string& propsFile) {
+    IFileSystem* fileSystem = getFileSystem();
+    const std::string folder = profilesFolder();
+    const std::string prefix = getCurrentProfileId() + ".";
+    std::vector<std::string> files;
+    fileSystem->listUserFolder(folder, files);
+    for (const std::string& file : files) {
+        const std::string lower = lowerCaseNarrow(file);
+        if (lower.compare(0, prefix.size(), prefix) != 0 ||
+            lowerCaseNarrow(folder + file) == lowerCaseNarrow(propsFile) ||
+            (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".bad") == 0))
+            continue;
+        const std::string name = folder + file;
+        const std::string shown = userFilePath(*fileSystem, name);
+        const eBadCopy copy = keepBadCopy(*fileSystem, name);
+        std::string what = "no copy can be written, so it stays";
+        if (copy != eBadCopy::NOT_WRITTEN) {
+            if (cResourceManager* resources = getResourceManager())
+                resources->forgetResource(lowerCaseNarrow(name));
+            fileSystem->deleteFile(name);
+            what = copy == eBadCopy::KEPT ? "it is set aside as \"" + shown + ".bad\"" : "it is empty and is removed";
+        }
+        logError("The file \"" + shown + "\" of player \"" + wideToNarrow(m_currentName) +
+                 "\" goes with the player's properties, which are lost (\"" + userFilePath(*fileSystem, propsFile) +
+                 "\" is missing or was set aside): " + what);
     }
 }
 

@@ -60,6 +60,7 @@ private:
     void addProfile();
     void readProfilesXml();
     void readProps();
+    void setOrphanFilesAside(const std::string& propsFile);
     void writeProfilesXml();
     void saveProps();
 

@@ -375,13 +375,6 @@ bool keepMalformedCopy(IFileSystem& fileSystem, const std::string& path, const u
     }
 }
 
-// The player looks for the file on disk: the user folder's path of the name.
-std::string userFilePath(IFileSystem& fileSystem, const std::string& path) {
-    std::string shown;
-    wideToUtf8(fileSystem.getUserFolder(), shown);
-    return shown + lowerCaseNarrow(path);
-}
-
 } // namespace
 
 void cXmlDocument::loadFile(const std::string& path) {

@@ -342,12 +342,15 @@ TEST_F(ProfileManagerTest, ANewPlayerAfterALostListLeavesTheFilesOfEarlierPlayer
 }
 
 // The player's own file unreadable: it is kept aside, the player stays on the list with its ID
-// and goes on with empty tables, and the next save writes a whole file again.
+// and goes on with empty tables, and the next save writes a whole file again. The player's other
+// files, which the lost properties named, go aside too before anything is written over them.
 TEST_F(ProfileManagerTest, AnUnreadablePropertyFileIsSetAsideAndThePlayerGoesOn) {
     start();
     { cProfileManager manager(L"Anna"); }
     const std::string cut = propsBytes(L"<prop Name=\"Level\" Val=\"5\" Type=\"Int\" />").substr(0, 60);
     m_services.writeUser("profiles/00000001.xml", cut);
+    m_services.writeUser("profiles/00000001.save", "level");
+    m_services.writeUser("profiles/00000001.notes", "");
     restart();
     EXPECT_TRUE(profilesFileExists());
     {
@@ -360,11 +363,24 @@ TEST_F(ProfileManagerTest, AnUnreadablePropertyFileIsSetAsideAndThePlayerGoesOn)
     EXPECT_EQ(m_services.readUser("profiles/00000001.xml.bad"), cut);
     EXPECT_EQ(m_services.readUser("profiles/00000001.xml"),
               propsBytes(L"<prop Name=\"Level\" Val=\"1\" Type=\"Int\" />"));
+    EXPECT_FALSE(m_services.userExists("profiles/00000001.save"));
+    EXPECT_EQ(m_services.readUser("profiles/00000001.save.bad"), "level");
+    EXPECT_FALSE(m_services.userExists("profiles/00000001.notes"));
+    EXPECT_FALSE(m_services.userExists("profiles/00000001.notes.bad")) << "an empty file leaves no copy";
     const std::string log = errorLog();
     EXPECT_NE(log.find(m_services.userPath("profiles/00000001.xml") +
                        "\" of the user folder cannot be used and is "
                        "set aside as \"" +
                        m_services.userPath("profiles/00000001.xml.bad") + "\""),
+              std::string::npos)
+        << log;
+    const std::string lost = "\" of player \"Anna\" goes with the player's properties, which are lost (\"" +
+                             m_services.userPath("profiles/00000001.xml") + "\" is missing or was set aside): ";
+    EXPECT_NE(log.find(m_services.userPath("profiles/00000001.save") + lost + "it is set aside as \"" +
+                       m_services.userPath("profiles/00000001.save.bad") + "\""),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find(m_services.userPath("profiles/00000001.notes") + lost + "it is empty and is removed"),
               std::string::npos)
         << log;
 }
