@@ -108,6 +108,19 @@ void cMeadowModel::loadLevel(int32_t level, Engine::IDataStream* stream) {
         const Engine::cDocumentHold levels(LEVELS_FILE);
         loadAllLevels(levels.get());
     }
+    // The editor's file may have held more levels than the shipped one: a player past the shipped
+    // levels goes on at the last one, as a profile naming a level past it does at the next start.
+    const int32_t last = getLevelCount() - 1;
+    if (last >= 0 && getNextAvailableLevel() > last) {
+        Engine::logError("The next level " + std::to_string(getNextAvailableLevel()) +
+                         " is past the last shipped level; " + std::to_string(last) + " is next");
+        setNextAvailableLevel(last);
+    }
+    if (last >= 0 && level > last) {
+        Engine::logError("Level " + std::to_string(level) + " is past the last shipped level; level " +
+                         std::to_string(last) + " is played");
+        level = last;
+    }
     setUpLevel(level, nullptr);
 }
 

@@ -80,7 +80,8 @@ public:
     // Sets level `level` up on the board, from its record or, with a stream, from a level save.
     // In a model that read the files, a level of the user folder's levels file that cannot be set
     // up sets that file aside (as when it is refused on reading) and the shipped level of that
-    // number is set up instead.
+    // number is set up instead; a number past the shipped levels (and the next level) becomes the
+    // last shipped one, logged.
     void loadLevel(int32_t level, Engine::IDataStream* stream = nullptr);
     void defineLevelObjects(bool fromSave);
     void collectSavedLevelTypes(std::vector<bool>& groupFlags, int32_t& count);
