@@ -216,7 +216,7 @@ private:
     void startMusic();
     void closeLevel();
     int32_t getSavedLevelNumber();
-    void setSaveAside();
+    void setSaveAside(const std::string& reason);
     void placePimbrel(int32_t node);
     // Her place in "PimbrelNode", where the map puts her when it opens again.
     void storePimbrelNode();

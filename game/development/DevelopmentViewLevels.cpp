@@ -156,15 +156,10 @@ void cDevelopmentView::playLevel(bool fromSave) {
         } catch (...) {
             // Offered again on every start, a save the model refuses would lock the player out:
             // it goes aside and the level starts fresh, as if the player had declined it.
-            std::string shown;
-            if (Engine::IFileSystem* files = Engine::getFileSystem())
-                Engine::wideToUtf8(files->getUserFolder(), shown);
-            Engine::logException("The level save \"" + shown + Engine::lowerCaseNarrow(getSaveFilePath()) +
-                                     "\" cannot be resumed and is set aside: ",
-                                 std::current_exception());
+            const std::string reason = Engine::describeException(std::current_exception());
             stream.reset();
             closeLevel();
-            setSaveAside();
+            setSaveAside(reason);
             m_controller->rememberStartLevelMoney();
         }
         stream.reset();
@@ -462,21 +457,17 @@ int32_t cDevelopmentView::getSavedLevelNumber() {
 
 // The refused save is kept beside as ".bad" for a look; the profile stops offering it before the
 // file goes, so a stop half-way never names a save that is not there.
-void cDevelopmentView::setSaveAside() {
+void cDevelopmentView::setSaveAside(const std::string& reason) {
     const std::string path = getSaveFilePath();
     Engine::IFileSystem* files = Engine::getFileSystem();
-    if (files) {
-        try {
-            std::vector<uint8_t> bytes;
-            if (files->readFile(path, bytes) > 0) {
-                std::unique_ptr<Engine::cFile> copy = files->openWrite(path + ".bad", true);
-                if (copy && copy->write(bytes.data(), int32_t(bytes.size())) == int32_t(bytes.size()))
-                    copy->close();
-            }
-        } catch (...) {
-            Engine::logException("The refused level save is not kept: ", std::current_exception());
-        }
-    }
+    const Engine::eBadCopy copy = files ? Engine::keepBadCopy(*files, path) : Engine::eBadCopy::NOT_WRITTEN;
+    const std::string shown = files ? Engine::userFilePath(*files, path) : path;
+    Engine::logError("The level save \"" + shown +
+                     (copy == Engine::eBadCopy::KEPT ? "\" cannot be resumed and is set aside as \"" + shown + ".bad\""
+                      : copy == Engine::eBadCopy::EMPTY
+                          ? "\" is empty and is removed"
+                          : "\" cannot be resumed and is removed (no copy could be written)") +
+                     ": " + reason);
     Engine::gIntProps["HasBinarySave"] = 0;
     Engine::gIntProps.erase(kSavedLevelKey);
     if (Engine::cProfileManager* profiles = Engine::getProfileManager()) {

@@ -3,12 +3,14 @@
 // (a level won, money earned, a level left half-way, the editor's levels file beside the shipped
 // one) with one file truncated, emptied, filled with garbage or deleted. The program comes up,
 // the player's progress that other files hold is there, the damaged file is kept as
-// "<name>.bad" where it held something, and error.log names it.
+// "<name>.bad" where it held something, and error.log names it. Files whose use another file
+// decides (the level save, which the player's file offers) outlive a level left half-way.
 
 #include "engine/core/ProfileManager.h"
 #include "game/development/DevelopmentView.h"
 #include "game/model/MeadowModel.h"
 #include "tests/app/EndToEndPlayer.h"
+#include "tests/support/FileServices.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -29,11 +31,20 @@ namespace fs = std::filesystem;
 enum eKind { PLAYER_LIST, PLAYER_FILE, SETTINGS, LEVEL_SAVE, USER_LEVELS };
 // And for XML files, two that parse but cannot be used: a "copy" from a file that is not there,
 // and one from the file itself; UNPLAYABLE: the levels file reads, but no level of it can be set
-// up (cell type 15).
-enum eDamage { TRUNCATED, EMPTY, GARBAGE, DELETED, COPY_MISSING, COPY_ITSELF, UNPLAYABLE };
+// up (cell type 15); PAST_SHIPPED: the levels file has one level more than the shipped one, which
+// cannot be set up, and the player's file names it as the next level.
+enum eDamage { TRUNCATED, EMPTY, GARBAGE, DELETED, COPY_MISSING, COPY_ITSELF, UNPLAYABLE, PAST_SHIPPED };
 
-const char* const DAMAGE_NAMES[] = {"truncated",      "empty",     "garbage", "deleted", "copy of a missing file",
-                                    "copy of itself", "unplayable"};
+const char* const DAMAGE_NAMES[] = {"truncated",
+                                    "empty",
+                                    "garbage",
+                                    "deleted",
+                                    "copy of a missing file",
+                                    "copy of itself",
+                                    "unplayable",
+                                    "one unplayable level past the shipped ones"};
+
+const int32_t SHIPPED_LEVELS = 100;
 
 // Where each kind lies in the user folder, as the game writes it.
 std::string fileOf(eKind kind) {
@@ -54,6 +65,20 @@ std::string fileOf(eKind kind) {
 
 std::string readIfThere(const fs::path& path) {
     return fs::exists(path) ? TestSupport::readFileBytes(path.string()) : std::string();
+}
+
+// Sets an "Int" property in a player's file as the game writes it (UTF-16LE).
+void setPlayerInt(const fs::path& file, const std::string& name, int32_t value) {
+    const std::string bytes = TestSupport::readFileBytes(file.string());
+    const bool mark = bytes.compare(0, 2, "\xFF\xFE") == 0;
+    std::wstring text;
+    for (size_t i = mark ? 2 : 0; i + 1 < bytes.size(); i += 2)
+        text += wchar_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
+    const std::wstring prop = L"Name=\"" + std::wstring(name.begin(), name.end()) + L"\" Val=\"";
+    const std::wstring changed =
+        std::regex_replace(text, std::wregex(prop + L"-?[0-9]+"), prop + std::to_wstring(value));
+    ASSERT_NE(changed, text) << name << " is in " << file;
+    TestSupport::writeFileBytes(file.string(), TestSupport::utf16Bytes(changed, mark));
 }
 
 // What the player has when the folder is whole.
@@ -145,6 +170,12 @@ protected:
             bytes = std::regex_replace(TestSupport::readFileBytes(MEADOW_DATA_DIR "/Meadow/Model/GameLevels.xml"),
                                        std::regex("cells=\"[0-9]+"), "cells=\"15");
             break;
+        case PAST_SHIPPED:
+            bytes = TestSupport::readFileBytes(MEADOW_DATA_DIR "/Meadow/Model/GameLevels.xml");
+            bytes.insert(bytes.rfind("</Levels>"),
+                         "<Level size=\"2 1\"><Rows><Row cells=\"15_1\" objects=\"0_0\"/></Rows></Level>\n");
+            setPlayerInt(userPath(fileOf(PLAYER_FILE)), "NextAvailableLevel", SHIPPED_LEVELS);
+            break;
         }
         TestSupport::writeFileBytes(file.string(), bytes);
         return bytes;
@@ -155,13 +186,17 @@ protected:
         return fs::path(userFolder()) / "Meadow" / name;
     }
     std::string userFolder() const { return m_home.file("user"); }
-    // The files of the player "Anna" that the run must leave as they are.
+    // The files of the player "Anna" that no run may lose: where each is to be found, with its bytes.
     std::map<std::string, std::string> keptFiles(eKind kind) const {
         std::map<std::string, std::string> files;
-        if (kind == PLAYER_LIST)
+        const std::string save = readIfThere(userPath("profiles/00000001.save"));
+        if (kind == PLAYER_LIST) {
             files["profiles/00000001.xml"] = readIfThere(userPath("profiles/00000001.xml"));
-        if (kind == PLAYER_LIST || kind == PLAYER_FILE)
-            files["profiles/00000001.save"] = readIfThere(userPath("profiles/00000001.save"));
+            files["profiles/00000001.save"] = save;
+        }
+        // Only the player's file offers the save: without it, it goes aside before another is written.
+        if (kind == PLAYER_FILE)
+            files["profiles/00000001.save.bad"] = save;
         return files;
     }
     void expectKept(const std::map<std::string, std::string>& files, const char* when) const {
@@ -182,7 +217,7 @@ TEST_P(DamagedUserFilesTest, TheGameStartsAndKeepsWhatOtherFilesHold) {
     if (kind != LEVEL_SAVE)
         damages.insert(damages.end(), {COPY_MISSING, COPY_ITSELF});
     if (kind == USER_LEVELS)
-        damages.push_back(UNPLAYABLE);
+        damages.insert(damages.end(), {UNPLAYABLE, PAST_SHIPPED});
     for (eDamage how : damages) {
         SCOPED_TRACE(name + " " + DAMAGE_NAMES[how]);
         fs::remove_all(userFolder());
@@ -203,7 +238,7 @@ TEST_P(DamagedUserFilesTest, TheGameStartsAndKeepsWhatOtherFilesHold) {
                 ASSERT_TRUE(player.menuShown()) << "the player is known: " << player.describe();
                 EXPECT_EQ(Engine::getProfileManager()->getCurrentProfileId(), "00000001");
                 ASSERT_TRUE(player.startFromMenu()) << player.describe();
-                if (how == UNPLAYABLE) {
+                if (how == UNPLAYABLE || how == PAST_SHIPPED) {
                     // The save resumes without the levels file: the next level is set up from it.
                     ASSERT_TRUE(player.answerSavedLevel(false)) << player.describe();
                     ASSERT_TRUE(player.playNextLevel()) << player.describe();
@@ -214,10 +249,14 @@ TEST_P(DamagedUserFilesTest, TheGameStartsAndKeepsWhatOtherFilesHold) {
             }
             ASSERT_TRUE(player.boardReady()) << player.describe();
             cMeadowModel* model = player.mapView()->getModel();
-            EXPECT_EQ(model->getLevelCount(), 100);
+            EXPECT_EQ(model->getLevelCount(), SHIPPED_LEVELS);
             if (kind == PLAYER_LIST || kind == PLAYER_FILE) {
                 // The progress was in the damaged file, or belongs to the player it named.
                 EXPECT_EQ(model->getCurrentLevel(), 0);
+            } else if (how == PAST_SHIPPED) {
+                // Past the shipped levels, the player goes on at the last one.
+                EXPECT_EQ(model->getCurrentLevel(), SHIPPED_LEVELS - 1);
+                EXPECT_EQ(model->getNextLevelNumber(), SHIPPED_LEVELS - 1);
             } else {
                 EXPECT_EQ(model->getNextLevelNumber(), progress.nextLevel);
                 EXPECT_EQ(model->getResourcePoints(1), progress.levelMoney);
@@ -225,6 +264,11 @@ TEST_P(DamagedUserFilesTest, TheGameStartsAndKeepsWhatOtherFilesHold) {
                     << "the saved level is resumed while its file is whole";
             }
             expectKept(kept, "while the game runs");
+            if (!kept.empty()) {
+                ASSERT_GT(player.playMoves(2), 0) << player.describe();
+                ASSERT_TRUE(player.waitForRest() && player.leaveLevelForMenu()) << player.describe();
+                expectKept(kept, "after a level left half-way");
+            }
         }
         if (kind == PLAYER_LIST)
             expectKept(kept, "after the game");
@@ -232,10 +276,32 @@ TEST_P(DamagedUserFilesTest, TheGameStartsAndKeepsWhatOtherFilesHold) {
             EXPECT_EQ(readIfThere(userPath(name + ".bad")), bytes) << "kept beside as .bad";
         }
         const std::string log = readIfThere("error.log").substr(logged);
-        if (how == UNPLAYABLE) {
-            EXPECT_NE(log.find(name + "\" is refused and set aside as \""), std::string::npos) << log;
-            EXPECT_NE(log.find("level " + std::to_string(progress.savedLevel) + " cannot be set up"), std::string::npos)
+        if (kind == PLAYER_FILE) {
+            EXPECT_NE(log.find("profiles/00000001.save\" of player \"Anna\" goes with the player's properties, "
+                               "which are lost (\"" +
+                               userPath(name).string() + "\" is missing or was set aside): it is set aside as \"" +
+                               userPath("profiles/00000001.save.bad").string() + "\""),
+                      std::string::npos)
                 << log;
+        }
+        if (kind == LEVEL_SAVE && how != DELETED) {
+            // An empty save leaves no copy, and the log says so.
+            EXPECT_NE(
+                log.find(userPath(name).string() + (how == EMPTY ? "\" is empty and is removed: "
+                                                                 : "\" cannot be resumed and is set aside as \"")),
+                std::string::npos)
+                << log;
+        }
+        if (how == UNPLAYABLE || how == PAST_SHIPPED) {
+            const int32_t level = how == PAST_SHIPPED ? SHIPPED_LEVELS : progress.savedLevel;
+            EXPECT_NE(log.find(name + "\" is refused and set aside as \""), std::string::npos) << log;
+            EXPECT_NE(log.find("level " + std::to_string(level) + " cannot be set up"), std::string::npos) << log;
+            if (how == PAST_SHIPPED) {
+                EXPECT_NE(log.find("The next level 100 is past the last shipped level; 99 is next"), std::string::npos)
+                    << log;
+                EXPECT_NE(log.find("Level 100 is past the last shipped level; level 99 is played"), std::string::npos)
+                    << log;
+            }
         } else if (how != DELETED) {
             EXPECT_NE(log.find(name), std::string::npos) << "error.log names the file: " << log;
         } else if (kind == PLAYER_LIST) {
