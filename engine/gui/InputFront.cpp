@@ -43,6 +43,10 @@ void noteChange() {
         changedDuring() = event;
 }
 
+bool holds(const cWidget* layer) {
+    return layer->getInputLayer() == INPUT_LAYER_SCREEN || layer->getInputLayer() == INPUT_LAYER_DIALOG;
+}
+
 bool gate(const void* owner) {
     return takesInput(static_cast<const cWidget*>(owner));
 }
@@ -54,8 +58,15 @@ void enter(cWidget* layer) {
     auto place = find(layer);
     if (place != stack.end() && place->inView)
         return;
-    if (place == stack.end())
-        place = stack.insert(stack.end(), sPlace{layer, true});
+    if (place == stack.end()) {
+        // A screen comes under the dialogs and the cover in view.
+        auto at = stack.end();
+        if (layer->getInputLayer() == INPUT_LAYER_SCREEN)
+            at = std::find_if(stack.begin(), stack.end(), [](const sPlace& other) {
+                return other.inView && other.layer->getInputLayer() != INPUT_LAYER_SCREEN;
+            });
+        place = stack.insert(at, sPlace{layer, true});
+    }
     place->inView = true;
     // The places kept under it are taken: what comes back later comes over it.
     const size_t at = size_t(place - stack.begin());
@@ -110,9 +121,7 @@ bool takesInput(const cWidget* widget) {
     auto place = std::find_if(stack.begin(), stack.end(), [own](const sPlace& p) { return p.layer == own; });
     if (place == stack.end() || !place->inView || !own->isEnabled() || own->isLeaving())
         return false;
-    return std::none_of(place + 1, stack.end(), [](const sPlace& over) {
-        return over.inView && over.layer->getInputLayer() == INPUT_LAYER_HOLDING;
-    });
+    return std::none_of(place + 1, stack.end(), [](const sPlace& over) { return over.inView && holds(over.layer); });
 }
 
 std::vector<cWidget*> layers() {
@@ -126,7 +135,7 @@ std::vector<cWidget*> layers() {
 cWidget* front() {
     const std::vector<sPlace>& stack = places();
     for (auto it = stack.rbegin(); it != stack.rend(); ++it)
-        if (it->inView && it->layer->getInputLayer() == INPUT_LAYER_HOLDING)
+        if (it->inView && holds(it->layer))
             return it->layer;
     return nullptr;
 }

@@ -28,7 +28,7 @@ cNewUserDialog* getNewUserDialog() {
 
 cNewUserDialog::cNewUserDialog()
     : cBackground(nullptr), m_okButton(new cTextButton(this)), m_nameEdit(new cEditBox(this)) {
-    setInputLayer(INPUT_LAYER_HOLDING);
+    setInputLayer(INPUT_LAYER_DIALOG);
     m_okButton->setClickCallback(okClicked);
     loadLayoutFile(*this, "UI/NewUser.xml");
     m_nameEdit->setCharFilter([this](wchar_t character) { return acceptNameChar(character); });

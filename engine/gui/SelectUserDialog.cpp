@@ -25,7 +25,7 @@ cSelectUserDialog::cSelectUserDialog(bool hideExit, bool loadNow)
       m_okButton(new cTextButton(this)), m_exitButton(new cTextButton(this)), m_deleteButton(new cTextButton(this)),
       m_cancelButton(new cTextButton(this)), m_background(new cPanel(this)), m_bigLogo(new cPanel(this)),
       m_backing(new cPanel(this)), m_enterNameText(new cLabel(this)), m_hideExit(hideExit) {
-    setInputLayer(INPUT_LAYER_HOLDING);
+    setInputLayer(INPUT_LAYER_DIALOG);
     m_deleteButton->setClickCallback(deleteClicked);
     m_okButton->setClickCallback(okClicked);
     m_exitButton->setClickCallback(exitClicked);

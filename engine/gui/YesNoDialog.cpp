@@ -23,7 +23,7 @@ void deleteDialog(cYesNoDialog* dialog) {
 cYesNoDialog::cYesNoDialog(cWidget* blockedWidget, const char* layoutPath)
     : cPanel(nullptr), m_yesButton(new cTextButton(this)), m_noButton(new cTextButton(this)),
       m_textBox(new cMultilineText(this)), m_onYes(deleteDialog), m_onNo(deleteDialog), m_blockedWidget(blockedWidget) {
-    setInputLayer(INPUT_LAYER_HOLDING);
+    setInputLayer(INPUT_LAYER_DIALOG);
     m_yesButton->setClickCallback(onYesClicked);
     m_noButton->setClickCallback(onNoClicked);
     loadLayoutFile(*this, layoutPath ? layoutPath : "UI/YesNo.xml");

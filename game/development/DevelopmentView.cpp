@@ -71,7 +71,7 @@ cDevelopmentView::cDevelopmentView(Engine::cWidget* parent, bool editorMode)
       m_frame(new Engine::cPanel(this)), m_levelButtonProto(new Engine::cTextButton(this)), m_editorMode(editorMode),
       m_unitDustEffect(new cParticleEmitter(nullptr)), m_showAllButton(new Engine::cFrameButton(this)),
       m_slideQueue(new cActionQueue(nullptr)) {
-    setInputLayer(Engine::INPUT_LAYER_HOLDING);
+    setInputLayer(Engine::INPUT_LAYER_SCREEN);
     loadLayoutFile(*this, LAYOUT);
     m_upgradeButtons = new cUpgradeButtonsPanel(this);
     m_upgradeButtons->hide();

@@ -46,7 +46,7 @@ cMeadowView::cMeadowView(IVisualStates* owner, cMeadowModel* model, cMeadowContr
     : cGroupFader(nullptr), m_owner(owner), m_model(model), m_grid(gridOf(model)), m_records(recordsOf(model)),
       m_controller(controller), m_editorMode(editor), m_noBackgroundEffects(noBackgroundEffects),
       m_boardOwner(dynamic_cast<IBoardOwner*>(owner)) {
-    setInputLayer(INPUT_LAYER_HOLDING);
+    setInputLayer(INPUT_LAYER_SCREEN);
     m_editButton = new cTextButton(this);
     m_gameMenuButton = new cTextButton(this);
     m_moneyText = new cLabel(this);

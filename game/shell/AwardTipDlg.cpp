@@ -16,7 +16,7 @@
 using namespace Engine;
 
 cAwardTipDlg::cAwardTipDlg(cWidget* parent) : cFader(parent) {
-    setInputLayer(INPUT_LAYER_HOLDING);
+    setInputLayer(INPUT_LAYER_DIALOG);
     m_progressProto = new cAwardProgressPanel(nullptr);
     loadLayoutFile(*m_progressProto, "Awards/AwardTip.xml");
     m_progressProto->hide();

@@ -14,7 +14,7 @@ using namespace Engine;
 cCommonHelpTip::cCommonHelpTip()
     : cWidget(nullptr), m_image(new cPanel(this)), m_text(new cMultilineText(m_image)),
       m_okButton(new cTextButton(m_image)) {
-    setInputLayer(INPUT_LAYER_HOLDING);
+    setInputLayer(INPUT_LAYER_DIALOG);
     m_okButton->setClickCallback(onOkClicked);
 }
 

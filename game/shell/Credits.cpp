@@ -16,7 +16,7 @@ void onCreditsReturn(cButton* button) {
 }
 
 cCredits::cCredits() : cBackground(nullptr), m_returnButton(new cTextButton(this)) {
-    setInputLayer(INPUT_LAYER_HOLDING);
+    setInputLayer(INPUT_LAYER_DIALOG);
     loadLayoutFile(*this, "UI/Credits.xml");
     m_returnButton->setClickCallback(onCreditsReturn);
 }

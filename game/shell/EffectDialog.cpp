@@ -27,7 +27,7 @@ cVector2 scaled(const cVector2& size, float factor) {
 } // namespace
 
 cEffectDialog::cEffectDialog(cWidget* parent) : cFader(parent) {
-    setInputLayer(INPUT_LAYER_HOLDING);
+    setInputLayer(INPUT_LAYER_DIALOG);
 }
 
 cEffectDialog::~cEffectDialog() {

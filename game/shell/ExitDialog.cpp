@@ -33,7 +33,7 @@ float lengthOf(const cVector2& v) {
 cExitDialog::cExitDialog(cWidget* parent)
     : cBackground(parent), m_onYes(hideDialog), m_onNo(hideDialog), m_yesButton(new cTextButton(this)),
       m_noButton(new cTextButton(this)), m_text(new cMultilineText(this)) {
-    setInputLayer(INPUT_LAYER_HOLDING);
+    setInputLayer(INPUT_LAYER_DIALOG);
     for (cPanel*& bee : m_bees)
         bee = new cPanel(this);
     loadLayoutFile(*this, "UI/YesNoExit.xml");

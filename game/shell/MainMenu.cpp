@@ -95,7 +95,7 @@ cMainMenu::cMainMenu()
       m_optionsButton(new cTextButton(this)), m_awardsButton(new cTextButton(this)),
       m_creditsButton(new cTextButton(this)), m_changeUserButton(new cTextButton(this)), m_userName(new cLabel(this)),
       m_userText(new cLabel(this)) {
-    setInputLayer(INPUT_LAYER_HOLDING);
+    setInputLayer(INPUT_LAYER_SCREEN);
     loadLayoutFile(*this, "UI/MainMenu.xml");
     if (cConstants* constants = getConstants())
         constants->getValue(L"game", L"low_fps_value", m_lowFpsValue);

@@ -53,7 +53,7 @@ cOptions::cOptions()
       m_fullScreen(new cCheckBox(this)), m_fullScreenText(new cLabel(this)), m_musicText(new cLabel(this)),
       m_soundText(new cLabel(this)), m_label(new cLabel(this)), m_musicFloat(new cProgressBar(this)),
       m_soundFloat(new cProgressBar(this)) {
-    setInputLayer(INPUT_LAYER_HOLDING);
+    setInputLayer(INPUT_LAYER_DIALOG);
     m_okButton->setClickCallback(onOk);
     m_fullScreen->setChangeCallback(onFullScreenChecked);
     m_soundVolume->setChangeCallback(onSoundSlider);

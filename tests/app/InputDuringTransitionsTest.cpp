@@ -12,6 +12,7 @@
 // A new screen or dialog gets a name in layerName and its rows here; nothing else changes.
 
 #include "engine/core/Application.h"
+#include "engine/gui/EditBox.h"
 #include "engine/gui/Fader.h"
 #include "engine/gui/InputFront.h"
 #include "engine/gui/NewUserDialog.h"
@@ -178,9 +179,10 @@ bool settled() {
 using Target = std::function<cSprite*()>;
 struct Action {
     std::string name;
-    Target target;              // clicked, or null for a key
-    int key = 0;                // tapped when there is no target
-    std::function<void()> call; // a program call that brings a state no input brings quickly
+    Target target;                 // clicked, or null for a key
+    int key = 0;                   // tapped when there is no target
+    std::function<void()> call;    // a program call that brings a state no input brings quickly
+    const wchar_t* text = nullptr; // typed
 };
 
 Action click(const char* name, Target target) {
@@ -191,6 +193,9 @@ Action key(const char* name, int code) {
 }
 Action call(const char* name, std::function<void()> what) {
     return {name, nullptr, 0, std::move(what)};
+}
+Action type(const char* name, const wchar_t* text) {
+    return {name, nullptr, 0, nullptr, text};
 }
 
 cMeadowView* board() {
@@ -249,6 +254,9 @@ cCredits* credits() {
 Engine::cSelectUserDialog* players() {
     return Engine::cSelectUserDialog::getInstance();
 }
+Engine::cNewUserDialog* newPlayer() {
+    return Engine::getNewUserDialog();
+}
 cYesNoFrame* prompt() {
     return Session::mapView() ? Session::mapView()->getSavedLevelPrompt() : nullptr;
 }
@@ -271,6 +279,11 @@ const Action AWARDS_BACK = click("Back", button(awards, &cAwardTipDlg::getReturn
 const Action CREDITS_BACK = click("Back", button(credits, &cCredits::getReturnButton));
 const Action EXIT_NO = click("No", button(shown<cExitDialog>, &cExitDialog::getNoButton));
 const Action PLAYERS_EXIT = click("Exit", button(players, &Engine::cSelectUserDialog::getExitButton));
+const Action PLAYERS_DELETE = click("Delete", button(players, &Engine::cSelectUserDialog::getDeleteButton));
+const Action DELETE_NO = click("No", button(shown<Engine::cYesNoDialog>, &Engine::cYesNoDialog::getNoButton));
+const Action NAME_BOX = click("the name", button(newPlayer, &Engine::cNewUserDialog::getNameEdit));
+const Action NAME = type("a name", L"Robin");
+const Action NEW_PLAYER_OK = click("OK", button(newPlayer, &Engine::cNewUserDialog::getOkButton));
 const Action ESCAPE = key("Escape", Platform::KEY_ESCAPE);
 const Action BOARD_MENU = click("Menu", button(board, &cMeadowView::getGameMenuButton));
 const Action PAUSE_RESUME = click("Resume", button(pause, &cGameMenuDlg::getResumeButton));
@@ -279,6 +292,7 @@ const Action PAUSE_AWARDS = click("Awards", button(pause, &cGameMenuDlg::getAwar
 const Action PAUSE_OPTIONS = click("Options", button(pause, &cGameMenuDlg::getOptionsButton));
 const Action PAUSE_MAIN_MENU = click("Main menu", button(pause, &cGameMenuDlg::getMainMenuButton));
 const Action PAUSE_MAP = click("Map", button(pause, &cGameMenuDlg::getMapButton));
+const Action PAUSE_TUTORIAL = click("Tutorial", button(pause, &cGameMenuDlg::getTutorialButton));
 const Action QUESTION_YES = click("Yes", button(question, &cYesNoFrame::getYesButton));
 const Action QUESTION_NO = click("No", button(question, &cYesNoFrame::getNoButton));
 const Action PROMPT_YES = click("Yes", button(prompt, &cYesNoFrame::getYesButton));
@@ -312,9 +326,12 @@ Path operator+(Path path, const Path& more) {
     return path;
 }
 
-// Where the rows start: the main menu of a returning player (every tutorial tip read), a level
-// on the board, the map between levels, the map offering a level that was left half-way.
+// Where the rows start: the main menu of a returning player (every tutorial tip read), the first
+// start's new-player dialog, a level on the board, the map between levels, the map offering a
+// level that was left half-way.
 const Path MENU = {};
+const Action FIRST_START = call("a first start", nullptr);
+const Path FIRST = {FIRST_START};
 const Path BOARD = {MENU_PLAY};
 const Path MAP = BOARD + Path{ESCAPE, PAUSE_MAP, QUESTION_YES};
 const Path SAVED = BOARD + Path{ESCAPE, PAUSE_MAIN_MENU, QUESTION_YES};
@@ -330,6 +347,10 @@ struct Row {
     const char* afterEnter = "";
     const char* afterAgain = "";
 };
+
+bool isFirstStart(const Row& row) {
+    return !row.start.empty() && row.start.front().name == FIRST_START.name;
+}
 
 void PrintTo(const Row& row, std::ostream* out) {
     *out << row.name;
@@ -353,6 +374,9 @@ const Row ROWS[] = {
     {"ExitNoToMenu",             MENU + Path{MENU_EXIT},                      EXIT_NO,       "menu"},
     {"MenuToPlayers",            MENU,                                        MENU_PLAYER,   "players", "menu", "menu"},
     {"PlayersExitToMenu",        MENU + Path{MENU_PLAYER},                    PLAYERS_EXIT,  "menu"},
+    {"PlayersDeleteAsks",        MENU + Path{MENU_PLAYER},                    PLAYERS_DELETE, "question", "players", "players"},
+    {"DeleteNoToPlayers",        MENU + Path{MENU_PLAYER, PLAYERS_DELETE},    DELETE_NO,     "players", "menu", "menu"},
+    {"NewPlayerOkToMenu",        FIRST + Path{NAME_BOX, NAME},                NEW_PLAYER_OK, "menu"},
     {"PlayToTheLevel",           MENU,                                        MENU_PLAY,     "board"},
     {"PlayToTheSavedLevelsMap",  SAVED,                                       MENU_PLAY,     "map yes/no"},
     {"SavedLevelNoToMap",        SAVED + Path{MENU_PLAY},                     PROMPT_NO,     "map"},
@@ -362,6 +386,7 @@ const Row ROWS[] = {
     {"MenuButtonToPause",        BOARD,                                       BOARD_MENU,    "board pause", "board", "board"},
     {"PauseResumeToLevel",       BOARD + Path{ESCAPE},                        PAUSE_RESUME,  "board"},
     {"PauseEscapeToLevel",       BOARD + Path{ESCAPE},                        ESCAPE,        "board"},
+    {"PauseTutorialToLevel",     BOARD + Path{ESCAPE},                        PAUSE_TUTORIAL, "board"},
     {"PauseToOptions",           BOARD + Path{ESCAPE},                        PAUSE_OPTIONS, "board options"},
     {"PauseOptionsOkToPause",    BOARD + Path{ESCAPE, PAUSE_OPTIONS},         OPTIONS_OK,    "board pause"},
     {"PauseToAwards",            BOARD + Path{ESCAPE},                        PAUSE_AWARDS,  "board awards", "board pause"},
@@ -374,6 +399,7 @@ const Row ROWS[] = {
     {"PauseMapAsks",             BOARD + Path{ESCAPE},                        PAUSE_MAP,     "board yes/no", "board pause", "map"},
     {"MapYesToMap",              BOARD + Path{ESCAPE, PAUSE_MAP},             QUESTION_YES,  "map"},
     {"TipOkToLevel",             BOARD + Path{A_TIP},                         TIP_OK,        "board"},
+    {"LevelWonToResults",        BOARD,                                       LEVEL_WON,     "board results"},
     {"ResultsContinueToMap",     BOARD + Path{LEVEL_WON},                     RESULTS_CONTINUE, "map"},
     {"ResultsReplayToTheLevel",  BOARD + Path{LEVEL_WON},                     RESULTS_REPLAY, "board"},
     // The map.
@@ -413,8 +439,12 @@ protected:
     }
     // The act: a click (press and release, the release taken in the last frame run) or a key.
     static void perform(Session& session, const Action& action, cVector2& clickedAt) {
+        clickedAt = cVector2(512, 384);
         if (action.call) {
             action.call();
+            session.ui.step();
+        } else if (action.text) {
+            session.ui.type(action.text);
             session.ui.step();
         } else if (action.target) {
             cSprite* target = ready(session, action);
@@ -428,21 +458,31 @@ protected:
     }
     // The game up to the row's start, everything settled.
     void start(Session& session, const Row& row) {
-        ASSERT_NE(session.startToMenu(), nullptr);
-        // No tip comes by itself: each would hold the screen at its own moment.
-        for (int id = 0; id < cTutorialManager::TIP_COUNT; ++id)
-            cTutorialManager::getInstance()->setTipShown(id);
+        const bool firstStart = isFirstStart(row);
+        if (firstStart) {
+            session.create();
+            for (int tries = 0; tries < 40 && !newPlayer(); ++tries) {
+                session.ui.run(0.5f);
+                session.ui.tapKey(Platform::KEY_SPACE);
+            }
+        } else {
+            ASSERT_NE(session.startToMenu(), nullptr);
+            // No tip comes by itself: each would hold the screen at its own moment.
+            for (int id = 0; id < cTutorialManager::TIP_COUNT; ++id)
+                cTutorialManager::getInstance()->setTipShown(id);
+        }
         ASSERT_TRUE(settle(session)) << "in view: " << inView();
         cVector2 at;
-        for (const Action& action : row.start) {
-            perform(session, action, at);
-            ASSERT_TRUE(settle(session)) << "after " << action.name << ", in view: " << inView();
+        for (size_t step = firstStart ? 1 : 0; step < row.start.size(); ++step) {
+            perform(session, row.start[step], at);
+            ASSERT_TRUE(settle(session)) << "after " << row.start[step].name << ", in view: " << inView();
         }
     }
     // The input, as a player makes it: the key tapped within a frame, the second click of a double
-    // click with the cursor still where the first one was.
+    // click with the cursor still where the first one was (where nothing was clicked, in the middle
+    // of the screen).
     static void deliver(Session& session, eInput input, const Action& act, const cVector2& clickedAt) {
-        if (input == INPUT_ESCAPE || input == INPUT_ENTER || !act.target) {
+        if (input == INPUT_ESCAPE || input == INPUT_ENTER || (!act.target && act.key)) {
             session.ui.tapKey(input == INPUT_ESCAPE  ? Platform::KEY_ESCAPE
                               : input == INPUT_ENTER ? Platform::KEY_ENTER
                                                      : act.key);
@@ -463,7 +503,7 @@ TEST_P(InputDuringTransitionsTest, KeysAndASecondClickDuringTheChangeReachOnlyTh
     // up, or (when nothing goes) while what comes fades in.
     int frames = 0;
     {
-        Session session(false, true);
+        Session session(false, !isFirstStart(row));
         session.startRecording();
         start(session, row);
         cVector2 at;
@@ -488,7 +528,7 @@ TEST_P(InputDuringTransitionsTest, KeysAndASecondClickDuringTheChangeReachOnlyTh
                          std::to_string(frames) + " frames");
             if (moment > 0 && moments[moment] == moments[moment - 1])
                 continue;
-            Session session(false, true);
+            Session session(false, !isFirstStart(row));
             session.startRecording();
             start(session, row);
             if (HasFatalFailure())

@@ -39,7 +39,7 @@ private:
 class InputFrontTest : public ::testing::Test {
 protected:
     void SetUp() override { ui.start(); }
-    static Layer* open(int kind = INPUT_LAYER_HOLDING) {
+    static Layer* open(int kind = INPUT_LAYER_DIALOG) {
         auto* layer = new Layer(kind);
         layer->show();
         layer->enable();
@@ -63,7 +63,7 @@ protected:
 } // namespace
 
 TEST_F(InputFrontTest, OnlyTheScreenInFrontTakesKeysAndNothingWhileItGoesOrACoverIsUp) {
-    Layer* screen = open();
+    Layer* screen = open(INPUT_LAYER_SCREEN);
     Layer* dialog = open();
     auto* tip = new Layer(INPUT_LAYER_NONE);
     tip->show();
@@ -105,8 +105,8 @@ TEST_F(InputFrontTest, OnlyTheScreenInFrontTakesKeysAndNothingWhileItGoesOrACove
 TEST_F(InputFrontTest, TheKeyThatClosedADialogReachesNothingItUncoversWhateverTheOrder) {
     // Listeners run in the order of their owners' addresses: both orders are tried.
     for (bool dialogFirst : {true, false}) {
-        auto* one = new Layer(INPUT_LAYER_HOLDING);
-        auto* other = new Layer(INPUT_LAYER_HOLDING);
+        auto* one = new Layer(INPUT_LAYER_DIALOG);
+        auto* other = new Layer(INPUT_LAYER_DIALOG);
         Layer* lower = one < other ? one : other;
         Layer* higher = one < other ? other : one;
         Layer* dialog = dialogFirst ? lower : higher;
@@ -126,7 +126,7 @@ TEST_F(InputFrontTest, TheKeyThatClosedADialogReachesNothingItUncoversWhateverTh
 }
 
 TEST_F(InputFrontTest, AScreenThatCameBackKeepsItsPlaceUntilAnotherComesOverIt) {
-    Layer* menu = open();
+    Layer* menu = open(INPUT_LAYER_SCREEN);
     // The menu opens a dialog and fades out behind it; later the dialog closes and the menu comes
     // back: under the dialog while it goes.
     Layer* dialog = open();
@@ -142,10 +142,22 @@ TEST_F(InputFrontTest, AScreenThatCameBackKeepsItsPlaceUntilAnotherComesOverIt) 
     EXPECT_EQ(counts({menu, dialog}), "10");
     // A screen that comes into view after another has come over its place lies over it.
     menu->hide();
-    Layer* board = open();
+    Layer* board = open(INPUT_LAYER_SCREEN);
     menu->show();
     escape();
     EXPECT_EQ(counts({menu, board}), "20");
+    // A screen that comes while a dialog is in view lies under the dialog, even a new one.
+    Layer* question = open();
+    question->fadeOut();
+    Layer* map = open(INPUT_LAYER_SCREEN);
+    escape();
+    EXPECT_EQ(counts({menu, board, question, map}), "2000");
+    ui.run(1.0f);
+    escape();
+    EXPECT_EQ(counts({menu, board, question, map}), "2001");
+    EXPECT_EQ(InputFront::front(), map);
+    delete map;
+    delete question;
     delete board;
     delete dialog;
     delete menu;
