@@ -4,6 +4,7 @@
 #include "engine/core/String.h"
 #include "engine/core/WidgetSets.h"
 #include "engine/core/XmlNode.h"
+#include "engine/gui/InputFront.h"
 #include "engine/media/GraphicsDevice.h"
 #include "engine/media/SoundSample.h"
 #include "engine/media/SoundSystem.h"
@@ -102,6 +103,9 @@ void cButton::process() {
         return;
     const int event = g_deferredEvent;
     g_deferredEvent = DEFERRED_NONE;
+    // The press came while its screen was in front; what opened or closed since holds it.
+    if (!InputFront::takesInput(this))
+        return;
     if (event == DEFERRED_ENTER) {
         onMouseEnter();
     } else if (event == DEFERRED_PRESS) {
@@ -310,7 +314,9 @@ void cButton::onMouseMove() {
     if (!g_capturingButton) {
         g_capturingButton = this;
         g_deferredEvent = DEFERRED_ENTER;
-    } else if (g_capturingButton != this && m_depth > g_capturingButton->m_depth) {
+    } else if (g_capturingButton != this &&
+               (m_depth > g_capturingButton->m_depth || !InputFront::takesInput(g_capturingButton))) {
+        // A button whose screen no longer takes input cannot keep the mouse.
         g_capturingButton->onMouseLeave();
         g_capturingButton = this;
         g_deferredEvent = DEFERRED_ENTER;

@@ -4,7 +4,7 @@
 // click and hover sounds, an optional hit mask from an image's alpha, and deep processing, by
 // which only the top-most of overlapping deep-processing buttons reacts. It listens to the
 // input system only while it is processed, through a small owner of its callback pairs, so a
-// deleted button leaves nothing registered.
+// deleted button leaves nothing registered, and only while its screen or dialog takes input.
 
 #include "engine/core/BitMask.h"
 #include "engine/gui/InputHooks.h"
@@ -109,7 +109,7 @@ private:
     void playOnce(cSoundSample* sample) const;
     void dropCapture();
 
-    cInputHooks m_inputHooks;
+    cInputHooks m_inputHooks{this};
     bool m_loading = false;
 };
 

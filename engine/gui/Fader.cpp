@@ -43,6 +43,12 @@ void cFader::setFadeValue(float value) {
     m_fadeValue = value;
 }
 
+bool cFader::isLeaving() const {
+    // A fade that does not run (the fader is disabled) would hold the others for good.
+    return cBackground::isLeaving() ||
+           ((m_state == FADER_HIDING || m_state == FADER_CLOSING) && isVisible() && isEnabled());
+}
+
 void cFader::fadeIn() {
     show();
     switch (m_state) {
@@ -58,6 +64,7 @@ void cFader::fadeIn() {
         break;
     }
     m_state = FADER_SHOWING;
+    noteFadeStarted();
 }
 
 void cFader::fadeOut() {
@@ -73,6 +80,7 @@ void cFader::fadeOut() {
         break;
     }
     m_state = FADER_HIDING;
+    noteFadeStarted();
 }
 
 void cFader::fadeOutAndDelete() {
@@ -88,6 +96,7 @@ void cFader::fadeOutAndDelete() {
         break;
     }
     m_state = FADER_CLOSING;
+    noteFadeStarted();
 }
 
 void cFader::process() {

@@ -34,6 +34,8 @@ public:
     virtual void fadeOutAndDelete();
     virtual void onFadedIn() {}
     virtual void onFadedOut() { hide(); }
+    // The timed fade-outs too, while they run (in view and enabled).
+    bool isLeaving() const override;
 
     // Every direct sprite child takes the value as its alpha.
     void setFadeValue(float value);

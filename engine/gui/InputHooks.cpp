@@ -1,12 +1,16 @@
 #include "engine/gui/InputHooks.h"
 
+#include "engine/gui/InputFront.h"
+
 namespace Engine {
 
 void cInputHooks::addKey(int code, tInputCallback callback, void* user) {
     cInputSystem* input = getInputSystem();
     if (!input)
         return;
-    input->addKeyCallback(code, callback, user);
+    if (m_owner)
+        InputFront::installGate();
+    input->addKeyCallback(code, callback, user, m_owner);
     m_keys.push_back({code, callback, user});
 }
 
@@ -14,7 +18,9 @@ void cInputHooks::addMouseMove(tAxisCallback callback, void* user) {
     cInputSystem* input = getInputSystem();
     if (!input)
         return;
-    input->addMouseMoveCallback(callback, user);
+    if (m_owner)
+        InputFront::installGate();
+    input->addMouseMoveCallback(callback, user, m_owner);
     m_moves.emplace_back(callback, user);
 }
 
@@ -22,7 +28,9 @@ void cInputHooks::addChar(tCharCallback callback, void* user) {
     cInputSystem* input = getInputSystem();
     if (!input)
         return;
-    input->addCharCallback(callback, user);
+    if (m_owner)
+        InputFront::installGate();
+    input->addCharCallback(callback, user, m_owner);
     m_chars.emplace_back(callback, user);
 }
 

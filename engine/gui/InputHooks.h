@@ -2,6 +2,7 @@
 
 // The input callbacks of one owner, registered and removed in pairs: the destructor removes
 // whatever is still held, so a widget deleted at any moment of a frame leaves no callback behind.
+// Callbacks registered for a widget are called only while it takes input (InputFront.h).
 
 #include "engine/media/InputSystem.h"
 
@@ -10,9 +11,12 @@
 
 namespace Engine {
 
+class cWidget;
+
 class cInputHooks {
 public:
-    cInputHooks() = default;
+    // Without a widget, the callbacks are called whoever is in front.
+    explicit cInputHooks(const cWidget* owner = nullptr) : m_owner(owner) {}
     cInputHooks(const cInputHooks&) = delete;
     cInputHooks& operator=(const cInputHooks&) = delete;
     ~cInputHooks() { removeAll(); }
@@ -32,6 +36,7 @@ private:
     std::vector<sKey> m_keys;
     std::vector<std::pair<tAxisCallback, void*>> m_moves;
     std::vector<std::pair<tCharCallback, void*>> m_chars;
+    const cWidget* m_owner;
 };
 
 } // namespace Engine

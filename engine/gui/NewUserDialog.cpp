@@ -3,6 +3,7 @@
 #include "engine/core/ProfileManager.h"
 #include "engine/core/XmlNode.h"
 #include "engine/gui/EditBox.h"
+#include "engine/gui/InputFront.h"
 #include "engine/gui/LayoutFile.h"
 #include "engine/gui/TextButton.h"
 #include "engine/platform/KeyCodes.h"
@@ -27,6 +28,7 @@ cNewUserDialog* getNewUserDialog() {
 
 cNewUserDialog::cNewUserDialog()
     : cBackground(nullptr), m_okButton(new cTextButton(this)), m_nameEdit(new cEditBox(this)) {
+    setInputLayer(INPUT_LAYER_DIALOG);
     m_okButton->setClickCallback(okClicked);
     loadLayoutFile(*this, "UI/NewUser.xml");
     m_nameEdit->setCharFilter([this](wchar_t character) { return acceptNameChar(character); });

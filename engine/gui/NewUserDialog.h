@@ -59,7 +59,7 @@ private:
     cPanel* m_backing = nullptr;
     std::function<void()> m_onComplete;
     std::set<cLabel*> m_texts;
-    cInputHooks m_keys;
+    cInputHooks m_keys{this};
 };
 
 cNewUserDialog* getNewUserDialog();

@@ -4,6 +4,7 @@
 #include "engine/core/WidgetSets.h"
 #include "engine/core/XmlNode.h"
 #include "engine/gui/EditBox.h"
+#include "engine/gui/InputFront.h"
 #include "engine/gui/LayoutFile.h"
 #include "engine/gui/ListBox.h"
 #include "engine/gui/NewUserDialog.h"
@@ -24,6 +25,7 @@ cSelectUserDialog::cSelectUserDialog(bool hideExit, bool loadNow)
       m_okButton(new cTextButton(this)), m_exitButton(new cTextButton(this)), m_deleteButton(new cTextButton(this)),
       m_cancelButton(new cTextButton(this)), m_background(new cPanel(this)), m_bigLogo(new cPanel(this)),
       m_backing(new cPanel(this)), m_enterNameText(new cLabel(this)), m_hideExit(hideExit) {
+    setInputLayer(INPUT_LAYER_DIALOG);
     m_deleteButton->setClickCallback(deleteClicked);
     m_okButton->setClickCallback(okClicked);
     m_exitButton->setClickCallback(exitClicked);

@@ -101,7 +101,7 @@ private:
     std::wstring m_stringNew;
     std::wstring m_stringConfirm;
     bool m_ready = false;
-    cInputHooks m_keys;
+    cInputHooks m_keys{this};
 };
 
 cSelectUserDialog* getSelectUserDialog();

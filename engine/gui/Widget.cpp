@@ -5,6 +5,7 @@
 #include "engine/core/String.h"
 #include "engine/core/WidgetSets.h"
 #include "engine/core/XmlNode.h"
+#include "engine/gui/InputFront.h"
 
 #include <cmath>
 
@@ -29,6 +30,8 @@ cWidget::cWidget(const cWidget& other)
 }
 
 cWidget::~cWidget() {
+    if (m_inputLayer != INPUT_LAYER_NONE)
+        InputFront::forget(this);
     getFadingWidgets().erase(this);
     while (!m_children.empty()) {
         cWidget* child = *m_children.begin();
@@ -90,6 +93,33 @@ void cWidget::loadXML(const IXmlNode* node) {
         enableAbsolute();
 }
 
+void cWidget::setInputLayer(int kind) {
+    if (m_inputLayer != INPUT_LAYER_NONE)
+        InputFront::forget(this);
+    m_inputLayer = kind;
+    if (isVisible())
+        enterFront();
+}
+
+bool cWidget::isLeaving() const {
+    return m_fadeMode == FADE_OUT || m_fadeMode == FADE_OUT_DELETE ||
+           getPendingDeletions().count(const_cast<cWidget*>(this)) != 0;
+}
+
+void cWidget::enterFront() {
+    if (m_inputLayer != INPUT_LAYER_NONE)
+        InputFront::enter(this);
+}
+
+void cWidget::leaveFront() {
+    if (m_inputLayer != INPUT_LAYER_NONE)
+        InputFront::leave(this);
+}
+
+void cWidget::noteFadeStarted() {
+    InputFront::changed(this);
+}
+
 void cWidget::setAlphaValue(float alpha) {
     if (m_alpha == alpha)
         return;
@@ -105,8 +135,10 @@ void cWidget::show() {
         return;
     m_visible = true;
     setAlphaValue(1);
-    if (isVisible())
+    if (isVisible()) {
+        enterFront();
         onShow();
+    }
 }
 
 void cWidget::onShow() {
@@ -120,8 +152,10 @@ void cWidget::onShow() {
 
 void cWidget::onParentShown() {
     m_parentVisible = true;
-    if (isVisible())
+    if (isVisible()) {
+        enterFront();
         onShow();
+    }
 }
 
 void cWidget::hide() {
@@ -129,6 +163,7 @@ void cWidget::hide() {
         return;
     m_visible = false;
     setAlphaValue(0);
+    leaveFront();
     onHide();
 }
 
@@ -143,6 +178,7 @@ void cWidget::onHide() {
 
 void cWidget::onParentHidden() {
     m_parentVisible = false;
+    leaveFront();
     onHide();
 }
 
@@ -285,10 +321,13 @@ void cWidget::fadeIn() {
         return;
     }
     m_visible = true;
-    if (isVisible())
+    if (isVisible()) {
+        enterFront();
         onShow();
+    }
     getFadingWidgets().insert(this);
     m_fadeMode = FADE_IN;
+    noteFadeStarted();
 }
 
 void cWidget::fadeOut() {
@@ -298,6 +337,7 @@ void cWidget::fadeOut() {
     }
     getFadingWidgets().insert(this);
     m_fadeMode = FADE_OUT;
+    noteFadeStarted();
     if (m_enabled) {
         stopProcessing();
         forEachChild([](cWidget* child) { child->onParentDisabled(); });
@@ -312,6 +352,7 @@ void cWidget::fadeOutAndDelete() {
     }
     getFadingWidgets().insert(this);
     m_fadeMode = FADE_OUT_DELETE;
+    noteFadeStarted();
     if (m_enabled)
         disable();
     if (m_absoluteEnabled)

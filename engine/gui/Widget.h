@@ -3,7 +3,8 @@
 // The node of the widget tree: parent and owned children, own and inherited visible, enabled
 // and absolutely-enabled flags, a lock flag and a fade value. Its cascades keep the frame
 // manager's registries in step with the flags: a visible and enabled widget is in the process
-// registry, an absolutely enabled one in the update registry. Root widgets fade in and out.
+// registry, an absolutely enabled one in the update registry, and a screen or dialog (an input
+// layer) in view is in the input front (InputFront.h). Root widgets fade in and out.
 
 #include "engine/core/FrameWidget.h"
 
@@ -81,6 +82,13 @@ public:
     bool isFading() const override { return m_fadeMode != FADE_NONE; }
     int getFadeMode() const { return m_fadeMode; }
 
+    // Screens and dialogs name their kind of input layer (eInputLayer) once, when they are made.
+    void setInputLayer(int kind);
+    int getInputLayer() const { return m_inputLayer; }
+    // Going: its fade-out runs, or it waits for its deletion. A screen or dialog that goes takes
+    // no input, and what it covers takes none until it is gone.
+    virtual bool isLeaving() const;
+
     void setParent(cWidget* parent);
     cWidget* getParent() const { return m_parent; }
     const tChildren& getChildren() const { return m_children; }
@@ -112,6 +120,10 @@ protected:
     void onParentAbsoluteDisabled();
     // Sets m_alpha, with onAlphaChanged when it changed.
     void setAlphaValue(float alpha);
+    // An input layer tells the input front that it came into view, left it or started a fade.
+    void enterFront();
+    void leaveFront();
+    void noteFadeStarted();
 
     float m_alpha = 0;
     float m_fadeSpeed = 3.3f;
@@ -125,6 +137,7 @@ protected:
     bool m_absoluteEnabled = false;
     bool m_parentAbsoluteEnabled = true;
     bool m_locked = false;
+    int m_inputLayer = 0;
 
 private:
     void setLockedTree(bool locked);

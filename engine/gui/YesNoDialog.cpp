@@ -4,6 +4,7 @@
 #include "engine/core/String.h"
 #include "engine/core/WidgetSets.h"
 #include "engine/core/XmlNode.h"
+#include "engine/gui/InputFront.h"
 #include "engine/gui/LayoutFile.h"
 #include "engine/gui/MultilineText.h"
 #include "engine/gui/TextButton.h"
@@ -22,6 +23,7 @@ void deleteDialog(cYesNoDialog* dialog) {
 cYesNoDialog::cYesNoDialog(cWidget* blockedWidget, const char* layoutPath)
     : cPanel(nullptr), m_yesButton(new cTextButton(this)), m_noButton(new cTextButton(this)),
       m_textBox(new cMultilineText(this)), m_onYes(deleteDialog), m_onNo(deleteDialog), m_blockedWidget(blockedWidget) {
+    setInputLayer(INPUT_LAYER_DIALOG);
     m_yesButton->setClickCallback(onYesClicked);
     m_noButton->setClickCallback(onNoClicked);
     loadLayoutFile(*this, layoutPath ? layoutPath : "UI/YesNo.xml");

@@ -63,7 +63,7 @@ private:
     cWidget* m_blockedWidget;
     float m_pauseYes = 0;
     float m_pauseLeft = 0;
-    cInputHooks m_keys;
+    cInputHooks m_keys{this};
 };
 
 } // namespace Engine

@@ -11,6 +11,9 @@ using Platform::eDeviceResult;
 
 namespace {
 
+// The key and button events of every input system, numbered in one row.
+uint32_t g_eventCount = 0;
+
 bool validCode(int code) {
     return code >= 0 && code < INPUT_CODE_COUNT;
 }
@@ -25,9 +28,20 @@ std::vector<typename cCallbackSet<Callback>::Pair> snapshot(const cCallbackSet<C
     return pairs;
 }
 
+// Still held, and its owner (if it names one) takes input now.
+template <typename Callback>
+bool callable(const cCallbackSet<Callback>& set, const typename cCallbackSet<Callback>::Pair& pair,
+              cInputSystem::tInputGate gate) {
+    if (!set.contains(pair.first, pair.second))
+        return false;
+    const void* owner = set.ownerOf(pair.first, pair.second);
+    return !owner || !gate || gate(owner);
+}
+
 template <typename Callback, typename... Args>
-void callIfHeld(const cCallbackSet<Callback>& set, const typename cCallbackSet<Callback>::Pair& pair, Args... args) {
-    if (set.contains(pair.first, pair.second))
+void callIfHeld(const cCallbackSet<Callback>& set, const typename cCallbackSet<Callback>::Pair& pair,
+                cInputSystem::tInputGate gate, Args... args) {
+    if (callable(set, pair, gate))
         pair.first(args..., pair.second);
 }
 
@@ -59,6 +73,11 @@ void cInputSystem::addKeyCallback(int code, tInputCallback callback, void* user)
         m_keyCallbacks[code].add(callback, user);
 }
 
+void cInputSystem::addKeyCallback(int code, tInputCallback callback, void* user, const void* owner) {
+    if (callback && validCode(code))
+        m_keyCallbacks[code].add(callback, user, owner);
+}
+
 void cInputSystem::removeKeyCallback(int code, tInputCallback callback, void* user) {
     if (callback && validCode(code))
         m_keyCallbacks[code].remove(callback, user);
@@ -83,6 +102,11 @@ void cInputSystem::addCharCallback(tCharCallback callback, void* user) {
         m_charCallbacks.add(callback, user);
 }
 
+void cInputSystem::addCharCallback(tCharCallback callback, void* user, const void* owner) {
+    if (callback)
+        m_charCallbacks.add(callback, user, owner);
+}
+
 void cInputSystem::clearCharCallbacks() {
     m_charCallbacks.clear();
 }
@@ -94,6 +118,11 @@ void cInputSystem::removeCharCallback(tCharCallback callback, void* user) {
 void cInputSystem::addMouseMoveCallback(tAxisCallback callback, void* user) {
     if (callback)
         m_mouseMoveCallbacks.add(callback, user);
+}
+
+void cInputSystem::addMouseMoveCallback(tAxisCallback callback, void* user, const void* owner) {
+    if (callback)
+        m_mouseMoveCallbacks.add(callback, user, owner);
 }
 
 void cInputSystem::removeMouseMoveCallback(tAxisCallback callback, void* user) {
@@ -160,7 +189,10 @@ bool cInputSystem::readDevice(Platform::IInputDevice& device) {
 }
 
 void cInputSystem::gather(int code) {
-    m_keyCallbacks[code].forEach([this, code](const tCallPair& pair) { m_gathered.push_back({code, pair}); });
+    const uint32_t event = g_eventCount;
+    m_keyCallbacks[code].forEach([this, code, event](const tCallPair& pair) {
+        m_gathered.push_back({code, event, pair});
+    });
 }
 
 bool cInputSystem::readSwapMouseButtons() {
@@ -180,7 +212,7 @@ void cInputSystem::pollInput() {
         const auto listeners = snapshot(m_charCallbacks);
         for (uint16_t character : chars)
             for (const auto& pair : listeners)
-                callIfHeld(m_charCallbacks, pair, int(character));
+                callIfHeld(m_charCallbacks, pair, m_gate, int(character));
     }
     if (!m_virtualKeys.empty()) {
         std::vector<int> keys;
@@ -189,7 +221,7 @@ void cInputSystem::pollInput() {
         const auto listeners = snapshot(m_virtualKeyCallbacks);
         for (int key : keys)
             for (const auto& pair : listeners)
-                callIfHeld(m_virtualKeyCallbacks, pair, key);
+                callIfHeld(m_virtualKeyCallbacks, pair, m_gate, key);
     }
 
     m_gathered.clear();
@@ -198,6 +230,7 @@ void cInputSystem::pollInput() {
         for (const auto& event : m_events) {
             if (event.index < 0 || event.index >= Platform::KEY_CODE_COUNT)
                 continue;
+            ++g_eventCount;
             gather(event.index + (event.pressed ? INPUT_KEY_PRESSED_BASE : 0));
             gather(INPUT_ANY);
         }
@@ -211,6 +244,7 @@ void cInputSystem::pollInput() {
             int button = event.index;
             if (swapped && button < 2)
                 button = 1 - button;
+            ++g_eventCount;
             gather((event.pressed ? INPUT_MOUSE_BUTTON_DOWN : INPUT_MOUSE_BUTTON_UP) + button);
             gather(INPUT_ANY);
         }
@@ -221,6 +255,7 @@ void cInputSystem::pollInput() {
         for (const auto& event : m_events) {
             if (event.index < 0 || event.index >= Platform::JOYSTICK_BUTTON_COUNT)
                 continue;
+            ++g_eventCount;
             gather((event.pressed ? INPUT_JOY_BUTTON_DOWN : INPUT_JOY_BUTTON_UP) + event.index);
             gather(INPUT_ANY);
         }
@@ -228,23 +263,28 @@ void cInputSystem::pollInput() {
 
     if (m_clickRequested) {
         m_clickRequested = false;
+        ++g_eventCount;
         gather(INPUT_MOUSE_LEFT_DOWN);
+        ++g_eventCount;
         gather(INPUT_MOUSE_LEFT_UP);
     }
 
     // Callbacks may register and unregister freely; a pair removed by an earlier callback of
-    // this frame is not called any more, since its owner may be gone.
+    // this frame is not called any more, since its owner may be gone. The gate is asked at the
+    // moment of each call: an earlier callback may have changed who takes input.
     for (size_t i = 0; i < m_gathered.size(); ++i) {
         const sGathered call = m_gathered[i];
-        if (m_keyCallbacks[call.code].contains(call.pair.first, call.pair.second))
+        m_dispatchedEvent = call.event;
+        if (callable(m_keyCallbacks[call.code], call.pair, m_gate))
             call.pair.first(call.pair.second);
     }
+    m_dispatchedEvent = 0;
     m_gathered.clear();
 
     if (m_wheelResetRequested) {
         m_wheelResetRequested = false;
         for (const auto& pair : snapshot(m_mouseMoveCallbacks))
-            callIfHeld(m_mouseMoveCallbacks, pair, int(INPUT_MOUSE_WHEEL), 0);
+            callIfHeld(m_mouseMoveCallbacks, pair, m_gate, int(INPUT_MOUSE_WHEEL), 0);
     }
 
     // Each axis listener in turn gets all of its values before the next one.
@@ -252,11 +292,11 @@ void cInputSystem::pollInput() {
     if (usable(m_devices->mouse(), m_devices->mouse().readState(mouse))) {
         for (const auto& pair : snapshot(m_mouseMoveCallbacks)) {
             if (mouse.dx != 0)
-                callIfHeld(m_mouseMoveCallbacks, pair, int(INPUT_MOUSE_DX), int(mouse.dx));
+                callIfHeld(m_mouseMoveCallbacks, pair, m_gate, int(INPUT_MOUSE_DX), int(mouse.dx));
             if (mouse.dy != 0)
-                callIfHeld(m_mouseMoveCallbacks, pair, int(INPUT_MOUSE_DY), int(mouse.dy));
+                callIfHeld(m_mouseMoveCallbacks, pair, m_gate, int(INPUT_MOUSE_DY), int(mouse.dy));
             if (mouse.wheel != 0)
-                callIfHeld(m_mouseMoveCallbacks, pair, int(INPUT_MOUSE_WHEEL), int(mouse.wheel));
+                callIfHeld(m_mouseMoveCallbacks, pair, m_gate, int(INPUT_MOUSE_WHEEL), int(mouse.wheel));
         }
     }
 
@@ -265,11 +305,11 @@ void cInputSystem::pollInput() {
     if (joystick && usable(*joystick, joystick->readState(state))) {
         for (const auto& pair : snapshot(m_joystickAxisCallbacks)) {
             for (int axis = 0; axis < Platform::JOYSTICK_AXIS_COUNT; ++axis)
-                callIfHeld(m_joystickAxisCallbacks, pair, INPUT_JOY_AXIS + axis, int(state.axes[axis]));
+                callIfHeld(m_joystickAxisCallbacks, pair, m_gate, INPUT_JOY_AXIS + axis, int(state.axes[axis]));
             for (int hat = 0; hat < Platform::JOYSTICK_HAT_COUNT; ++hat) {
                 if (state.hats[hat] != Platform::JOYSTICK_HAT_CENTRED)
-                    callIfHeld(m_joystickAxisCallbacks, pair, INPUT_JOY_AXIS + Platform::JOYSTICK_AXIS_COUNT + hat,
-                               int(state.hats[hat]));
+                    callIfHeld(m_joystickAxisCallbacks, pair, m_gate,
+                               INPUT_JOY_AXIS + Platform::JOYSTICK_AXIS_COUNT + hat, int(state.hats[hat]));
             }
         }
     }

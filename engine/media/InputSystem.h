@@ -44,32 +44,48 @@ using tVirtualKeyCallback = void (*)(int virtualKey, void* user);
 using tAxisCallback = void (*)(int code, int value, void* user);
 
 // An ordered set of (callback, user) pairs: a pair is held once however often it is added and
-// the pairs are called in the order of the callback's address, then the user pointer.
+// the pairs are called in the order of the callback's address, then the user pointer. A pair may
+// name the owner it listens for (see cInputSystem::setInputGate); the first add decides it.
 template <typename Callback> class cCallbackSet {
 public:
     using Pair = std::pair<Callback, void*>;
 
-    void add(Callback callback, void* user) { m_pairs.insert(key(callback, user)); }
-    void remove(Callback callback, void* user) { m_pairs.erase(key(callback, user)); }
-    bool contains(Callback callback, void* user) const { return m_pairs.count(key(callback, user)) != 0; }
+    void add(Callback callback, void* user, const void* owner = nullptr) {
+        m_pairs.insert(sEntry{key(callback, user), {callback, user}, owner});
+    }
+    void remove(Callback callback, void* user) { m_pairs.erase(probe(callback, user)); }
+    bool contains(Callback callback, void* user) const { return m_pairs.count(probe(callback, user)) != 0; }
+    // The owner the pair listens for: null for a pair without one, or one not held.
+    const void* ownerOf(Callback callback, void* user) const {
+        auto it = m_pairs.find(probe(callback, user));
+        return it == m_pairs.end() ? nullptr : it->owner;
+    }
     void clear() { m_pairs.clear(); }
     bool empty() const { return m_pairs.empty(); }
     size_t size() const { return m_pairs.size(); }
     // Visits the pairs in call order.
     template <typename Visitor> void forEach(Visitor visit) const {
         for (const auto& entry : m_pairs)
-            visit(entry.second);
+            visit(entry.pair);
     }
 
 private:
-    using Key = std::pair<std::pair<uintptr_t, uintptr_t>, Pair>;
+    using Key = std::pair<uintptr_t, uintptr_t>;
+    struct sEntry {
+        Key key;
+        Pair pair;
+        const void* owner;
+    };
     struct sLess {
-        bool operator()(const Key& a, const Key& b) const { return a.first < b.first; }
+        bool operator()(const sEntry& a, const sEntry& b) const { return a.key < b.key; }
     };
     static Key key(Callback callback, void* user) {
-        return {{reinterpret_cast<uintptr_t>(callback), reinterpret_cast<uintptr_t>(user)}, {callback, user}};
+        return {reinterpret_cast<uintptr_t>(callback), reinterpret_cast<uintptr_t>(user)};
     }
-    std::set<Key, sLess> m_pairs;
+    static sEntry probe(Callback callback, void* user) {
+        return sEntry{key(callback, user), {callback, user}, nullptr};
+    }
+    std::set<sEntry, sLess> m_pairs;
 };
 
 class IInputSystem {
@@ -151,6 +167,20 @@ public:
 
     // How many pairs listen to the code (0 outside 0-1100).
     size_t getKeyCallbackCount(int code) const;
+
+    // Listeners on behalf of an owner: each call first asks the gate whether the owner takes
+    // input at that moment, and a refused one is skipped. Without a gate, or without an owner,
+    // a listener is always called.
+    using tInputGate = bool (*)(const void* owner);
+    void setInputGate(tInputGate gate) { m_gate = gate; }
+    tInputGate getInputGate() const { return m_gate; }
+    void addKeyCallback(int code, tInputCallback callback, void* user, const void* owner);
+    void addCharCallback(tCharCallback callback, void* user, const void* owner);
+    void addMouseMoveCallback(tAxisCallback callback, void* user, const void* owner);
+    // The number of the key or button event whose listeners are being called (each press and
+    // each release has its own, growing from 1 for the whole process, so that no number is
+    // given twice by two input systems); 0 outside that pass.
+    uint32_t getDispatchedEvent() const { return m_dispatchedEvent; }
     bool isJoystickExclusive() const { return m_joystickExclusive; }
     void setJoystickExclusive(bool exclusive);
 
@@ -165,6 +195,7 @@ private:
     using tCallPair = cCallbackSet<tInputCallback>::Pair;
     struct sGathered {
         int code;
+        uint32_t event;
         tCallPair pair;
     };
 
@@ -196,6 +227,8 @@ private:
     bool m_wheelResetRequested = false;
     // Reused by every poll, so that a frame allocates nothing for it.
     std::vector<sGathered> m_gathered;
+    tInputGate m_gate = nullptr;
+    uint32_t m_dispatchedEvent = 0;
 };
 
 // The input system; null before it is created and after it is destroyed.

@@ -83,10 +83,15 @@ void cBubbleView::keepLayoutDepth() {
     setDepth(m_layoutDepth);
 }
 
+void cBubbleView::setBubbleAlpha(float alpha) {
+    setAlpha(alpha);
+    m_text->setAlpha(alpha);
+    Engine::setWidgetShown(m_text, alpha > 0);
+}
+
 void cBubbleView::startShowing() {
-    setAlpha(0);
+    setBubbleAlpha(0);
     setSize(cVector2());
-    m_text->hide();
     m_effectTimeLeft = m_effectTime;
     m_hiding = false;
     m_showing = true;
@@ -94,7 +99,6 @@ void cBubbleView::startShowing() {
 }
 
 void cBubbleView::startHiding() {
-    m_text->hide();
     m_effectTimeLeft = m_effectTime;
     m_showing = false;
     m_hiding = true;
@@ -129,13 +133,12 @@ void cBubbleView::process() {
 void cBubbleView::stepShowing(float dt) {
     m_effectTimeLeft -= dt;
     if (m_effectTimeLeft <= 0) {
-        setAlpha(1);
+        setBubbleAlpha(1);
         m_showing = false;
         setSize(m_targetSize);
-        m_text->show();
         return;
     }
-    setAlpha(std::min(1.0f, getAlpha() + m_alphaSpeed * dt));
+    setBubbleAlpha(std::min(1.0f, getAlpha() + m_alphaSpeed * dt));
     const cVector2 size = getSize();
     setSize(cVector2(size.x + sign(m_targetSize.x) * m_growSpeed.x * dt,
                      size.y + sign(m_targetSize.y) * m_growSpeed.y * dt));
@@ -147,7 +150,7 @@ void cBubbleView::stepShowing(float dt) {
 void cBubbleView::stepHiding(float dt) {
     m_effectTimeLeft -= dt;
     if (m_effectTimeLeft <= 0) {
-        setAlpha(0);
+        setBubbleAlpha(0);
         m_hiding = false;
         setSize(cVector2());
         if (m_owner)
@@ -155,5 +158,5 @@ void cBubbleView::stepHiding(float dt) {
         return;
     }
     // A tip that keeps overlapping restarts the fade every frame: the alpha stops at 0.
-    setAlpha(std::max(0.0f, getAlpha() - m_alphaSpeed * dt));
+    setBubbleAlpha(std::max(0.0f, getAlpha() - m_alphaSpeed * dt));
 }

@@ -2,7 +2,8 @@
 
 // The heroine's speech bubble: it grows out of a point near her towards the middle of the screen,
 // holds up to three lines for the talk, then fades out and tells its owner, which then goes to
-// work. A tool-tip shown over it fades it out.
+// work. A tool-tip shown over it fades it out. Its words are drawn whenever it is, at its alpha:
+// a bubble whose fade stands still (the map held by a tip) still says what it said.
 
 #include "engine/core/Vector2.h"
 #include "engine/gui/Panel.h"
@@ -42,6 +43,8 @@ public:
     bool isHiding() const { return m_hiding; }
 
 protected:
+    // The bubble's and its words' alpha; the words are hidden at 0.
+    void setBubbleAlpha(float alpha);
     void stepShowing(float dt);
     void stepHiding(float dt);
 

@@ -7,6 +7,7 @@
 #include "engine/core/WidgetSets.h"
 #include "engine/core/XmlNode.h"
 #include "engine/gui/FrameButton.h"
+#include "engine/gui/InputFront.h"
 #include "engine/gui/Label.h"
 #include "engine/gui/LayoutFile.h"
 #include "engine/gui/Panel.h"
@@ -71,6 +72,7 @@ cDevelopmentView::cDevelopmentView(Engine::cWidget* parent, bool editorMode)
       m_frame(new Engine::cPanel(this)), m_levelButtonProto(new Engine::cTextButton(this)), m_editorMode(editorMode),
       m_unitDustEffect(new cParticleEmitter(nullptr)), m_showAllButton(new Engine::cFrameButton(this)),
       m_slideQueue(new cActionQueue(nullptr)) {
+    setInputLayer(Engine::INPUT_LAYER_SCREEN);
     loadLayoutFile(*this, LAYOUT);
     m_upgradeButtons = new cUpgradeButtonsPanel(this);
     m_upgradeButtons->hide();

@@ -288,7 +288,7 @@ private:
     bool m_nextLevelPressed = false;
     bool m_lowDetail = false;
     // Any key or button brings the hidden interface back.
-    Engine::cInputHooks m_anyInputHook;
+    Engine::cInputHooks m_anyInputHook{this};
     // The saved-level prompt while it is up.
     cYesNoFrame* m_savedLevelPrompt = nullptr;
     IMapMainMenu* m_mainMenu = nullptr;

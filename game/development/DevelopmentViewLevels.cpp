@@ -97,7 +97,6 @@ void cDevelopmentView::closePrompt() {
     m_savedLevelPrompt = nullptr;
 }
 
-// The prompt keeps taking answers while it fades out: only the first one counts.
 void cDevelopmentView::onSavedLevelYes() {
     if (!m_savedLevelPrompt)
         return;

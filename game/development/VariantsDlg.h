@@ -44,5 +44,5 @@ private:
     cUpgradeButtonsPanel* m_panel;
     IUpgradePreview* m_previewView = nullptr;
     std::vector<Engine::cFrameButton*> m_variantButtons;
-    Engine::cInputHooks m_keyHooks;
+    Engine::cInputHooks m_keyHooks{this};
 };

@@ -6,6 +6,7 @@
 #include "engine/core/String.h"
 #include "engine/core/WidgetSets.h"
 #include "engine/core/XmlNode.h"
+#include "engine/gui/InputFront.h"
 #include "engine/gui/Label.h"
 #include "engine/gui/LayoutFile.h"
 #include "engine/gui/Panel.h"
@@ -45,6 +46,7 @@ cMeadowView::cMeadowView(IVisualStates* owner, cMeadowModel* model, cMeadowContr
     : cGroupFader(nullptr), m_owner(owner), m_model(model), m_grid(gridOf(model)), m_records(recordsOf(model)),
       m_controller(controller), m_editorMode(editor), m_noBackgroundEffects(noBackgroundEffects),
       m_boardOwner(dynamic_cast<IBoardOwner*>(owner)) {
+    setInputLayer(INPUT_LAYER_SCREEN);
     m_editButton = new cTextButton(this);
     m_gameMenuButton = new cTextButton(this);
     m_moneyText = new cLabel(this);

@@ -244,5 +244,5 @@ private:
     IBonusEffect* m_instantBonus = nullptr;
     // The rearranging done here while the bonus effects are not there to do it.
     bool m_builtInMix = false;
-    Engine::cInputHooks m_escapeHooks;
+    Engine::cInputHooks m_escapeHooks{this};
 };

@@ -1,8 +1,13 @@
 #include "game/shell/ActionTip.h"
 
+#include "engine/gui/InputFront.h"
+
 using namespace Engine;
 
-cActionTip::cActionTip(cTutorialManager* manager) : cArrowHelpTip(manager) {}
+cActionTip::cActionTip(cTutorialManager* manager) : cArrowHelpTip(manager) {
+    // The player does what it asks on the screen under it.
+    setInputLayer(INPUT_LAYER_OVERLAY);
+}
 
 cActionTip::~cActionTip() = default;
 

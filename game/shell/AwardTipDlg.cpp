@@ -3,6 +3,7 @@
 #include "engine/core/ProfileManager.h"
 #include "engine/core/WidgetSets.h"
 #include "engine/core/XmlNode.h"
+#include "engine/gui/InputFront.h"
 #include "engine/gui/Label.h"
 #include "engine/gui/LayoutFile.h"
 #include "engine/gui/PyroEffect.h"
@@ -15,6 +16,7 @@
 using namespace Engine;
 
 cAwardTipDlg::cAwardTipDlg(cWidget* parent) : cFader(parent) {
+    setInputLayer(INPUT_LAYER_DIALOG);
     m_progressProto = new cAwardProgressPanel(nullptr);
     loadLayoutFile(*m_progressProto, "Awards/AwardTip.xml");
     m_progressProto->hide();
@@ -60,11 +62,6 @@ void cAwardTipDlg::loadXML(const IXmlNode* root) {
     }
 }
 
-void cAwardTipDlg::fadeIn() {
-    m_returned = false;
-    cFader::fadeIn();
-}
-
 void cAwardTipDlg::onFadedIn() {
     refreshAwards();
 }
@@ -90,10 +87,9 @@ void cAwardTipDlg::refreshAwards() {
 
 void cAwardTipDlg::onReturn(void*) {
     cAwardTipDlg* dialog = getInstance();
-    // Its fade-out runs in its process, so its return button still takes clicks meanwhile.
-    if (!dialog || dialog->m_returned)
+    // A key its opener registered may come while it is not on show, or already goes.
+    if (!dialog || !dialog->isVisible() || dialog->isLeaving())
         return;
-    dialog->m_returned = true;
     dialog->removePyro();
     dialog->m_escapeHook.removeAll();
     dialog->fadeOut();

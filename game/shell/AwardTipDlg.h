@@ -28,12 +28,10 @@ public:
 
     // The fader's keys, "ReturnButton", "CaptionText", "AwardPyro", and a button per award.
     void loadXML(const Engine::IXmlNode* root) override;
-    // Takes a return again.
-    void fadeIn() override;
     void onFadedIn() override;
 
-    // The return button's click and the Escape key: fades out and calls the opener back, once
-    // until the dialog fades in again.
+    // The return button's click and the Escape key: fades out and calls the opener back; the
+    // dialog takes no more input once it fades out.
     static void onReturn(void* user);
     static void onReturnClicked(Engine::cButton* button);
     // Escape returns, until the next return.
@@ -60,6 +58,5 @@ private:
     cAwardProgressPanel* m_progressProto = nullptr;
     Engine::cPyroEffect* m_pyroProto = nullptr;
     Engine::cPyroEffect* m_currentPyro = nullptr;
-    bool m_returned = false;
-    Engine::cInputHooks m_escapeHook;
+    Engine::cInputHooks m_escapeHook{this};
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/WidgetSets.h"
 #include "engine/core/XmlNode.h"
+#include "engine/gui/InputFront.h"
 #include "engine/gui/LayoutFile.h"
 #include "engine/gui/MultilineText.h"
 #include "engine/gui/Panel.h"
@@ -13,6 +14,7 @@ using namespace Engine;
 cCommonHelpTip::cCommonHelpTip()
     : cWidget(nullptr), m_image(new cPanel(this)), m_text(new cMultilineText(m_image)),
       m_okButton(new cTextButton(m_image)) {
+    setInputLayer(INPUT_LAYER_DIALOG);
     m_okButton->setClickCallback(onOkClicked);
 }
 

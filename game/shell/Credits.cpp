@@ -1,6 +1,7 @@
 #include "game/shell/Credits.h"
 
 #include "engine/core/XmlNode.h"
+#include "engine/gui/InputFront.h"
 #include "engine/gui/Label.h"
 #include "engine/gui/LayoutFile.h"
 #include "engine/gui/TextButton.h"
@@ -15,6 +16,7 @@ void onCreditsReturn(cButton* button) {
 }
 
 cCredits::cCredits() : cBackground(nullptr), m_returnButton(new cTextButton(this)) {
+    setInputLayer(INPUT_LAYER_DIALOG);
     loadLayoutFile(*this, "UI/Credits.xml");
     m_returnButton->setClickCallback(onCreditsReturn);
 }

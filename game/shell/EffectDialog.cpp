@@ -5,6 +5,7 @@
 #include "engine/core/String.h"
 #include "engine/core/WidgetSets.h"
 #include "engine/core/XmlNode.h"
+#include "engine/gui/InputFront.h"
 #include "engine/gui/Sprite.h"
 #include "game/shell/GameSounds.h"
 
@@ -25,7 +26,9 @@ cVector2 scaled(const cVector2& size, float factor) {
 
 } // namespace
 
-cEffectDialog::cEffectDialog(cWidget* parent) : cFader(parent) {}
+cEffectDialog::cEffectDialog(cWidget* parent) : cFader(parent) {
+    setInputLayer(INPUT_LAYER_DIALOG);
+}
 
 cEffectDialog::~cEffectDialog() {
     hide();

@@ -3,6 +3,7 @@
 #include "engine/core/FrameManager.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/XmlNode.h"
+#include "engine/gui/InputFront.h"
 #include "engine/gui/LayoutFile.h"
 #include "engine/gui/MultilineText.h"
 #include "engine/gui/Panel.h"
@@ -32,6 +33,7 @@ float lengthOf(const cVector2& v) {
 cExitDialog::cExitDialog(cWidget* parent)
     : cBackground(parent), m_onYes(hideDialog), m_onNo(hideDialog), m_yesButton(new cTextButton(this)),
       m_noButton(new cTextButton(this)), m_text(new cMultilineText(this)) {
+    setInputLayer(INPUT_LAYER_DIALOG);
     for (cPanel*& bee : m_bees)
         bee = new cPanel(this);
     loadLayoutFile(*this, "UI/YesNoExit.xml");

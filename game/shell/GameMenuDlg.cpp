@@ -62,38 +62,17 @@ void cGameMenuDlg::loadXML(const IXmlNode* node) {
         addEffectWidget(button);
 }
 
-void cGameMenuDlg::listenToKeys() {
-    if (m_keys.empty() && !m_question && !m_left) {
+void cGameMenuDlg::startProcessing() {
+    cEffectDialog::startProcessing();
+    if (m_keys.empty()) {
         m_keys.addKey(Platform::KEY_ESCAPE, resumeKey, this);
         m_keys.addKey(Platform::KEY_ENTER, resumeKey, this);
     }
 }
 
-void cGameMenuDlg::startProcessing() {
-    cEffectDialog::startProcessing();
-    listenToKeys();
-}
-
 void cGameMenuDlg::stopProcessing() {
     m_keys.removeAll();
     cEffectDialog::stopProcessing();
-}
-
-void cGameMenuDlg::fadeIn() {
-    m_left = false;
-    cEffectDialog::fadeIn();
-    // Called back while it still faded out, the menu stayed visible and enabled: no new start of
-    // processing brings its keys back.
-    if (isVisible() && isEnabled())
-        listenToKeys();
-}
-
-void cGameMenuDlg::fadeOut() {
-    // The menu's fade-out runs in its process, so it stays enabled until hidden; what a button
-    // opened over it must get the next clicks and keys alone.
-    m_left = true;
-    m_keys.removeAll();
-    cEffectDialog::fadeOut();
 }
 
 void cGameMenuDlg::resumeKey(void* menu) {
@@ -156,28 +135,21 @@ void cGameMenuDlg::mapYes(cYesNoFrame* frame) {
         menu->m_developmentView->backToMap();
 }
 
-// The menu of the button; null while a question is open or once the menu was left.
 static cGameMenuDlg* menuOf(cButton* button) {
-    auto* menu = static_cast<cGameMenuDlg*>(button->getParent());
-    return menu->getQuestion() || menu->isLeft() ? nullptr : menu;
+    return static_cast<cGameMenuDlg*>(button->getParent());
 }
 
 void cGameMenuDlg::onResumeClicked(cButton* button) {
-    if (cGameMenuDlg* menu = menuOf(button))
-        menu->resume();
+    menuOf(button)->resume();
 }
 
 void cGameMenuDlg::onReplayClicked(cButton* button) {
     cGameMenuDlg* menu = menuOf(button);
-    if (!menu)
-        return;
     menu->ask(menu->m_replayText, replayYes);
 }
 
 void cGameMenuDlg::onAwardClicked(cButton* button) {
     cGameMenuDlg* menu = menuOf(button);
-    if (!menu)
-        return;
     menu->fadeOut();
     if (!FrontEnd::openAwardsDialog([] {
             if (cGameMenuDlg* m = getGameMenu())
@@ -188,8 +160,6 @@ void cGameMenuDlg::onAwardClicked(cButton* button) {
 
 void cGameMenuDlg::onMainMenuClicked(cButton* button) {
     cGameMenuDlg* menu = menuOf(button);
-    if (!menu)
-        return;
     menu->ask(menu->m_mainMenuText, mainMenuYes);
 }
 
@@ -200,10 +170,7 @@ void cGameMenuDlg::onOptionsClosed(cWidget* dialog) {
 }
 
 void cGameMenuDlg::onOptionsClicked(cButton* button) {
-    cGameMenuDlg* menu = menuOf(button);
-    if (!menu)
-        return;
-    menu->fadeOut();
+    menuOf(button)->fadeOut();
     auto* options = new cOptions();
     options->setHandler(onOptionsClosed);
     options->hide();
@@ -213,13 +180,10 @@ void cGameMenuDlg::onOptionsClicked(cButton* button) {
 void cGameMenuDlg::onTutorialClicked(cButton* button) {
     // The board was locked when the menu opened: leaving without resuming would keep it locked
     // with no menu on screen.
-    if (cGameMenuDlg* menu = menuOf(button))
-        menu->resume();
+    menuOf(button)->resume();
 }
 
 void cGameMenuDlg::onMapClicked(cButton* button) {
     cGameMenuDlg* menu = menuOf(button);
-    if (!menu)
-        return;
     menu->ask(menu->m_exitText, mapYes);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/String.h"
 #include "engine/core/WidgetSets.h"
 #include "engine/core/XmlNode.h"
+#include "engine/gui/InputFront.h"
 #include "engine/gui/Label.h"
 #include "engine/gui/LayoutFile.h"
 #include "engine/gui/TextButton.h"
@@ -94,6 +95,7 @@ cMainMenu::cMainMenu()
       m_optionsButton(new cTextButton(this)), m_awardsButton(new cTextButton(this)),
       m_creditsButton(new cTextButton(this)), m_changeUserButton(new cTextButton(this)), m_userName(new cLabel(this)),
       m_userText(new cLabel(this)) {
+    setInputLayer(INPUT_LAYER_SCREEN);
     loadLayoutFile(*this, "UI/MainMenu.xml");
     if (cConstants* constants = getConstants())
         constants->getValue(L"game", L"low_fps_value", m_lowFpsValue);

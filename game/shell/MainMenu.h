@@ -104,7 +104,7 @@ private:
     float m_framesCounted = 0;
     bool m_measuring = false;
     float m_lowFpsValue = DEFAULT_LOW_FPS;
-    Engine::cInputHooks m_keys;
+    Engine::cInputHooks m_keys{this};
 };
 
 cMainMenu* getMainMenu();

@@ -6,6 +6,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/XmlNode.h"
 #include "engine/gui/CheckBox.h"
+#include "engine/gui/InputFront.h"
 #include "engine/gui/Label.h"
 #include "engine/gui/LayoutFile.h"
 #include "engine/gui/ProgressBar.h"
@@ -60,6 +61,7 @@ cOptions::cOptions()
       m_fullScreen(new cCheckBox(this)), m_fullScreenText(new cLabel(this)), m_musicText(new cLabel(this)),
       m_soundText(new cLabel(this)), m_label(new cLabel(this)), m_musicFloat(new cProgressBar(this)),
       m_soundFloat(new cProgressBar(this)), m_fullScreenNote(new cLabel(this)) {
+    setInputLayer(INPUT_LAYER_DIALOG);
     m_okButton->setClickCallback(onOk);
     m_fullScreen->setChangeCallback(onFullScreenChecked);
     m_soundVolume->setChangeCallback(onSoundSlider);

@@ -2,6 +2,7 @@
 
 #include "engine/core/FrameTimer.h"
 #include "engine/core/WidgetSets.h"
+#include "engine/gui/InputFront.h"
 #include "engine/media/GraphicsDevice.h"
 
 #include <algorithm>
@@ -18,6 +19,8 @@ cScreenSwitcher::cScreenSwitcher(cScreen* first, cScreen* second) : cSprite(null
         setPosition(cVector2(width / 2, height / 2));
     }
     setDepth(7999);
+    // Nothing under it takes input until the next screen is uncovered.
+    setInputLayer(INPUT_LAYER_COVER);
     show();
     enable();
     m_total = m_remaining = m_first->getHideTime();

@@ -65,5 +65,5 @@ private:
     Engine::cMultilineText* m_text;
     std::wstring m_message;
     bool m_answered = false;
-    Engine::cInputHooks m_keyHooks;
+    Engine::cInputHooks m_keyHooks{this};
 };

@@ -5,6 +5,7 @@
 #include "engine/core/File.h"
 #include "engine/core/WidgetSets.h"
 #include "engine/gui/EditBox.h"
+#include "engine/gui/InputFront.h"
 #include "engine/gui/NewUserDialog.h"
 #include "engine/gui/TextButton.h"
 #include "engine/media/SoundDecoder.h"
@@ -49,8 +50,10 @@ namespace EndToEnd {
 
 namespace {
 
+// On show, enabled, and its screen takes input (nothing lies over it or fades out over it).
 bool usable(const Engine::cWidget* widget) {
-    return widget && Engine::isWidgetAlive(widget) && widget->isVisible() && widget->isEnabled();
+    return widget && Engine::isWidgetAlive(widget) && widget->isVisible() && widget->isEnabled() &&
+           Engine::InputFront::takesInput(widget);
 }
 
 } // namespace

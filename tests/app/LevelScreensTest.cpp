@@ -16,6 +16,7 @@
 #include "game/model/MeadowController.h"
 #include "game/model/ModelRecords.h"
 #include "game/shell/GroupFader.h"
+#include "game/shell/ScreenSwitcher.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UiHarness.h"
 
@@ -27,6 +28,13 @@
 #include <vector>
 
 namespace {
+
+bool switching() {
+    for (Engine::IFrameWidget* widget : Engine::getLiveWidgets())
+        if (dynamic_cast<cScreenSwitcher*>(widget))
+            return true;
+    return false;
+}
 
 class LevelScreensTest : public ::testing::Test {
 protected:
@@ -132,7 +140,8 @@ TEST_F(LevelScreensTest, TheEditorsMapOpensALevelInTheEditorAndItsBackButtonRetu
             click(editor->getBackButton());
         else
             map->backToMap();
-        ASSERT_TRUE(runUntil([&] { return !Engine::isWidgetAlive(editor) && map->isVisible(); }));
+        // Until the switch back has uncovered the map: nothing under its cover takes a click.
+        ASSERT_TRUE(runUntil([&] { return !Engine::isWidgetAlive(editor) && map->isVisible() && !switching(); }));
         EXPECT_FALSE(Engine::isWidgetAlive(results)) << "the board screen's results view goes with the editor";
         EXPECT_EQ(map->getLevelScreen(), nullptr);
         EXPECT_EQ(map->getController()->getLevelView(), nullptr);

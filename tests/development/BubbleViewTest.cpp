@@ -82,10 +82,12 @@ TEST_F(BubbleViewTest, ZeroEffectTimeShowsAndHidesInOneStep) {
     // At the end of the fade-out the owner goes to work when its talk is over.
     model.setState(cPersonageModel::PERSONAGE_WORK);
     b->startHiding();
-    EXPECT_FALSE(b->getText()->isVisible());
+    // Its words go with it, not before it.
+    EXPECT_TRUE(b->getText()->isVisible());
     ui.step();
     EXPECT_FALSE(b->isHiding());
     EXPECT_EQ(b->getAlpha(), 0);
+    EXPECT_FALSE(b->getText()->isVisible());
     EXPECT_EQ(b->getSize(), cVector2(0, 0));
     EXPECT_TRUE(view->isWorking());
 }
@@ -97,6 +99,9 @@ TEST_F(BubbleViewTest, GrowsAndFadesInOverItsEffectTime) {
     ui.step();
     EXPECT_FLOAT_EQ(b->getAlpha(), 0.25f);
     EXPECT_EQ(b->getSize(), cVector2(50, 25));
+    // Its words fade in with it.
+    EXPECT_TRUE(b->getText()->isVisible());
+    EXPECT_FLOAT_EQ(b->getText()->getAlpha(), 0.25f);
     ui.steps(3);
     EXPECT_EQ(b->getAlpha(), 1);
     EXPECT_EQ(b->getSize(), cVector2(200, 100));
@@ -126,7 +131,9 @@ TEST_F(BubbleViewTest, ATipOverItFadesItOutAndItsAlphaStopsAtZero) {
         ui.step();
         EXPECT_TRUE(b->isHiding());
         EXPECT_GE(b->getAlpha(), 0.0f) << frame;
-        EXPECT_FALSE(b->getText()->isVisible());
+        // Its words fade with it.
+        EXPECT_EQ(b->getText()->isVisible(), b->getAlpha() > 0) << frame;
+        EXPECT_EQ(b->getText()->getAlpha(), b->getAlpha()) << frame;
     }
     EXPECT_EQ(b->getAlpha(), 0);
     EXPECT_EQ(b->getSize(), cVector2(200, 100));

@@ -1,6 +1,7 @@
 // The heroine on the shipped map as a player meets her: her speech bubble shows its lines in
 // words, drawn over the map and under the map's questions (to resume a level, to build a look),
-// and after a visit to the main menu she stands where she stood.
+// never without its words (a tip that holds the map as her bubble fades keeps it as it is), and
+// after a visit to the main menu she stands where she stood.
 
 #include "engine/gui/Label.h"
 #include "engine/gui/MultilineText.h"
@@ -16,6 +17,7 @@
 #include "game/model/ModelRecords.h"
 #include "game/model/UnitUpgrade.h"
 #include "game/model/UnitsFeature.h"
+#include "game/shell/TutorialManager.h"
 #include "game/shell/YesNoFrame.h"
 #include "tests/development/DevelopmentFixture.h"
 
@@ -53,6 +55,13 @@ protected:
     }
     cVector2 nodePosition(int32_t node) const {
         return map->getPimbrelModel()->getGraph()->getNode(node)->getPosition();
+    }
+    // The bubble's picture was drawn in the last frame, not wholly transparent.
+    bool bubbleDrawn() {
+        for (const TestSupport::DrawCall& draw : ui.draws())
+            if (draw.texture == bubble()->getPicture() && inside(centre(draw), bubble()) && draw.alpha() > 0)
+                return true;
+        return false;
     }
     // The bubble's text as the frame drew it: the lines' draws that lie inside the bubble, after
     // its picture; the index of the last one, -1 when a line was not drawn.
@@ -166,6 +175,35 @@ TEST_F(HeroineOnTheMapTest, HerBubbleShowsTheWordsOfHerFunnyEventsAndOfTheBuildi
     EXPECT_EQ(text.rfind(henHouse->getRegularPhrase() + L"\n", 0), 0u) << Engine::wideToNarrow(text);
     EXPECT_GT(text.size(), henHouse->getRegularPhrase().size() + 1);
     expectWords(text);
+}
+
+// The next-level hint comes as her talk ends: the tip fades in (no widget takes its per-frame step
+// meanwhile) and then holds the map, her bubble with it, until its OK. The bubble stands still
+// wherever its fade-out was, and says what it said.
+TEST_F(HeroineOnTheMapTest, HerBubbleKeepsItsWordsWhileTheNextLevelHintHoldsTheMap) {
+    start();
+    cTutorialManager tutorial;
+    openFromMenu();
+    tutorial.startTipTimer(0, 1000.0f);
+    map->getRecords()->getUnitsFeature()->getUnit(18)->setLevelAndVariant(1, 0);
+    ASSERT_TRUE(talkAbout(18));
+    for (int frame = 0; frame < 80 && !bubble()->isHiding(); ++frame)
+        ui.step();
+    ASSERT_TRUE(bubble()->isHiding());
+    tutorial.startTipTimer(0, 0.0f);
+    int drawn = 0;
+    for (int frame = 0; frame < 24; ++frame) {
+        ui.step();
+        if (!bubbleDrawn())
+            continue;
+        ++drawn;
+        EXPECT_GE(lastLineDraw(), 0) << "frame " << frame << ": the bubble is drawn without its words";
+    }
+    EXPECT_TRUE(tutorial.hasCurrentTip());
+    EXPECT_GT(drawn, 0) << "the hint holds the map before the bubble has faded";
+    tutorial.closeCurrentTip();
+    ui.run(1.0f);
+    EXPECT_FALSE(bubbleDrawn());
 }
 
 TEST_F(HeroineOnTheMapTest, HerBubbleLiesUnderTheQuestionToResumeALevel) {

@@ -382,6 +382,11 @@ TEST_F(MeadowViewTutorialTest, EscAndTheMenuButtonWaitWhileATipIsOpen) {
     EXPECT_FALSE(controller->isInputLocked());
     pressOk();
     ASSERT_FALSE(tutorial->hasCurrentTip());
+    // Not while the tip still fades out over the board: the key that follows its OK reaches nothing.
+    ui.tapKey(Platform::KEY_ESCAPE);
+    ui.steps(2);
+    EXPECT_EQ(0, owner.gameMenus);
+    ui.run(0.5f);
     ui.tapKey(Platform::KEY_ESCAPE);
     ui.steps(2);
     EXPECT_EQ(1, owner.gameMenus);

@@ -323,6 +323,51 @@ TEST_F(InputSystemTest, ACallbackMayRemoveItselfAndOthersDuringDispatch) {
     EXPECT_EQ(pair[1].calls, 0);
 }
 
+// Listeners on behalf of an owner are called only while the gate lets the owner in, asked at the
+// moment of each call; every key or button event has its own number, which its INPUT_ANY shares.
+const void* g_refused = nullptr;
+bool refuseOne(const void* owner) {
+    return owner != g_refused;
+}
+struct sOwned {
+    std::vector<std::string>* log;
+    std::string name;
+    const void* refuseNext = nullptr;
+};
+void recordOwned(void* user) {
+    auto* owned = static_cast<sOwned*>(user);
+    owned->log->push_back(owned->name + "@" + std::to_string(getInputSystem()->getDispatchedEvent()));
+    if (owned->refuseNext)
+        g_refused = owned->refuseNext;
+}
+
+TEST_F(InputSystemTest, OwnedListenersAskTheGateAtEachCallAndEventsAreNumbered) {
+    std::vector<std::string> log;
+    int ownerA = 0, ownerB = 0;
+    // Pairs run in the order of their user pointers: the first refuses the second's owner.
+    sOwned pair[3] = {{&log, "a", &ownerB}, {&log, "b"}, {&log, "free"}};
+    m_input->setInputGate(refuseOne);
+    g_refused = nullptr;
+    m_input->addKeyCallback(1, recordOwned, &pair[0], &ownerA);
+    m_input->addKeyCallback(1, recordOwned, &pair[1], &ownerB);
+    m_input->addKeyCallback(INPUT_ANY, recordOwned, &pair[2]);
+    m_devices->getKeyboard().press(1);
+    m_devices->getKeyboard().release(1);
+    m_input->pollInput();
+    ASSERT_EQ(log.size(), 3u);
+    const int press = std::stoi(log[0].substr(log[0].find('@') + 1));
+    EXPECT_GT(press, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"free@" + std::to_string(press), "a@" + std::to_string(press + 1),
+                                             "free@" + std::to_string(press + 1)}));
+    EXPECT_EQ(m_input->getDispatchedEvent(), 0u);
+    // Without a gate every listener is called.
+    m_input->setInputGate(nullptr);
+    log.clear();
+    m_devices->getKeyboard().release(1);
+    m_input->pollInput();
+    EXPECT_EQ(log.size(), 3u);
+}
+
 TEST_F(InputSystemTest, LostOrUnacquiredDeviceIsAcquiredAgainOnTheNextPoll) {
     listen({30 + 256});
     m_devices->getKeyboard().failNextRead(Platform::eDeviceResult::LOST);

@@ -50,5 +50,5 @@ private:
     Engine::cVector2 m_moneyOffset;
     Engine::cVector2 m_slotsOffset;
     Engine::cVector2 m_selectionOffset;
-    Engine::cInputHooks m_rightPress;
+    Engine::cInputHooks m_rightPress{this};
 };

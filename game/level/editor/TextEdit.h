@@ -90,5 +90,5 @@ private:
     int m_maxLength = 128;
     std::vector<Engine::cLabel*> m_lines;
     tChangeCallback m_onChanged = nullptr;
-    Engine::cInputHooks m_hooks;
+    Engine::cInputHooks m_hooks{this};
 };

@@ -156,6 +156,6 @@ private:
     Engine::cLabel* m_levelPercents;
     Engine::cLabel* m_progressText;
     bool m_choiceTaken = false;
-    Engine::cInputHooks m_skipHooks;
-    Engine::cInputHooks m_continueHooks;
+    Engine::cInputHooks m_skipHooks{this};
+    Engine::cInputHooks m_continueHooks{this};
 };

@@ -138,5 +138,5 @@ private:
     float m_arriveTime = 0;
     float m_arriveDuration = 0;
     bool m_editorInput = false;
-    Engine::cInputHooks m_editorHooks;
+    Engine::cInputHooks m_editorHooks{this};
 };

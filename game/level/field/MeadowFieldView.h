@@ -216,7 +216,7 @@ private:
     std::list<Engine::cVector2> m_prizeCells;
     std::vector<boost::signals2::connection> m_connections;
     bool m_inputLocked = true;
-    Engine::cInputHooks m_inputHooks;
+    Engine::cInputHooks m_inputHooks{this};
     float m_perimeterEffectDelay = 0;
     int m_fig4AroundObjects = 0;
     int m_fig5AroundObjects = 0;

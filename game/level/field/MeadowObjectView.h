@@ -198,5 +198,5 @@ protected:
     bool m_highlighted = false;
     float m_beeFlightTime = 0;
     bool m_inputAttached = false;
-    Engine::cInputHooks m_inputHooks;
+    Engine::cInputHooks m_inputHooks{this};
 };
