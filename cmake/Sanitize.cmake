@@ -3,6 +3,7 @@
 # check alike.
 
 set(MEADOW_SANITIZER_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/sanitize/lsan.supp)
+include(${CMAKE_CURRENT_LIST_DIR}/sanitize/Report.cmake)
 
 function(meadow_collect_executables dir out)
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
@@ -27,4 +28,5 @@ foreach(target ${meadow_executables})
     target_sources(${target} PRIVATE ${options_source})
 endforeach()
 set_source_files_properties(${options_source} TARGET_DIRECTORY ${meadow_executables}
-    PROPERTIES COMPILE_DEFINITIONS MEADOW_SANITIZER_SUPPRESSIONS="${MEADOW_SANITIZER_SUPPRESSIONS}")
+    PROPERTIES COMPILE_DEFINITIONS
+    "MEADOW_SANITIZER_SUPPRESSIONS=\"${MEADOW_SANITIZER_SUPPRESSIONS}\";MEADOW_SANITIZER_EXIT_CODE=${MEADOW_SANITIZER_EXIT_CODE}")

@@ -4,6 +4,7 @@
 #include "engine/core/DataStream.h"
 #include "engine/core/XmlDocument.h"
 #include "game/model/MeadowModel.h"
+#include "game/model/VehiclesFeature.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,5 +1,8 @@
 # Runs the program with an option it does not know: it must say so and end with code 2, at once.
-execute_process(COMMAND ${PROGRAM} --no-such-option RESULT_VARIABLE code ERROR_VARIABLE text TIMEOUT 15)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/sanitize/Report.cmake)
+execute_process(COMMAND ${PROGRAM} --no-such-option RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE text
+                TIMEOUT 15)
+meadow_expect_no_sanitizer_report("${code}" "${out}${text}")
 if(NOT code EQUAL 2)
     message(FATAL_ERROR "exit code ${code}, wanted 2")
 endif()

@@ -3,6 +3,8 @@
 #   DATA     a data folder to start from (none: an empty one)
 #   REMOVE   files of it to delete; JUNK  files to fill with junk (paths relative to the folder)
 #   FRAMES   frames to run; CODE  the exit code wanted; LOG  regular expressions error.log must each match
+# A sanitizer report (sanitizer build) fails it whatever the exit code.
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/sanitize/Report.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/user)
 if(DATA)
@@ -20,7 +22,8 @@ endforeach()
 file(CREATE_LINK ${PROGRAM} ${WORK}/meadow COPY_ON_ERROR)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env MEADOW_HEADLESS=1 LIBGL_ALWAYS_SOFTWARE=1 MEADOW_USER_DIR=${WORK}/user
                         ${WORK}/meadow --frames ${FRAMES}
-                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code ERROR_VARIABLE text TIMEOUT 120)
+                WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE text TIMEOUT 120)
+meadow_expect_no_sanitizer_report("${code}" "${out}${text}")
 if(NOT code EQUAL CODE)
     message(FATAL_ERROR "exit code ${code}, wanted ${CODE}; stderr was: ${text}")
 endif()

@@ -1,6 +1,7 @@
 #include "engine/core/Application.h"
 
 #include "engine/core/Constants.h"
+#include "engine/core/ExceptionLog.h"
 #include "engine/core/FatalError.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/FrameManager.h"
@@ -180,6 +181,16 @@ void cApplication::deleteServices(const std::set<const void*>& keep) {
 }
 
 cApplication::~cApplication() {
+    // A failure that left the message loop skipped the destroy callback: what the game made
+    // (its screens among them) goes now, while the services it stands on still exist.
+    if (m_gameCreated) {
+        m_gameCreated = false;
+        try {
+            onDestroy();
+        } catch (...) {
+            logException("The game's shut-down after a failure: ", std::current_exception());
+        }
+    }
     deleteServices();
     if (m_window)
         m_window->destroy();
@@ -189,11 +200,13 @@ cApplication::~cApplication() {
 }
 
 void cApplication::runMainLoop() {
+    m_gameCreated = true;
     onCreate();
     for (;;) {
         cWindowMessage message;
         if (m_window->peekMessage(message)) {
             if (message.message == WM_QUIT) {
+                m_gameCreated = false;
                 onDestroy();
                 return;
             }

@@ -66,6 +66,7 @@ public:
 
     void run() override { runMainLoop(); }
     // Calls the create callback, runs frames until WM_QUIT, then calls the destroy callback.
+    // When a failure leaves the loop instead, the destructor calls the destroy callback.
     void runMainLoop();
     void applyDisplayMode() override;
     // Dispatches messages until WM_QUIT, without frames and without waiting.
@@ -91,6 +92,8 @@ private:
     std::unique_ptr<Platform::IWindow> m_ownedWindow;
     uint64_t m_frameLimit = 0;
     uint64_t m_frameCount = 0;
+    // The create callback has started and the destroy callback has not run yet.
+    bool m_gameCreated = false;
 };
 
 // Allocates and constructs the application; an exception from the constructor propagates.

@@ -11,8 +11,12 @@ void randomSeed(uint32_t seed) {
 }
 
 int randomNext() {
-    g_state = g_state * 214013u + 2531011u;
-    return int((g_state >> 16) & 0x7FFF);
+    return randomNext(g_state);
+}
+
+int randomNext(uint32_t& state) {
+    state = state * 214013u + 2531011u;
+    return int((state >> 16) & 0x7FFF);
 }
 
 } // namespace Engine

@@ -15,5 +15,7 @@ constexpr int RANDOM_MAX = 32767;
 void randomSeed(uint32_t seed);
 // The next value, 0 .. RANDOM_MAX.
 int randomNext();
+// The same generator over a state of the caller's, which it advances.
+int randomNext(uint32_t& state);
 
 } // namespace Engine

@@ -151,6 +151,8 @@ bool cMeadowModel::isGameFinished() {
 cMeadowObjectModel* cMeadowModel::createObjectAt(int32_t row, int32_t column) {
     if (!m_pool)
         throw cStringA("cMeadowModel::createObjectAt(): there is no board");
+    if (std::optional<int32_t> type = RandomDraw::pinnedNewPiece(column))
+        return placeNewPiece(row, column, *type);
     return placeNewPiece(row, column, getRandomLevelType());
 }
 

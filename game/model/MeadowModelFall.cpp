@@ -3,6 +3,7 @@
 #include "game/model/MeadowModel.h"
 
 #include "engine/core/String.h"
+#include "game/model/CellModel.h"
 #include "game/model/RandomDraw.h"
 #include "game/model/Signal.h"
 
@@ -33,6 +34,23 @@ int32_t slideColumn(const cMeadowModel& model, const cFallGrid& grid, int32_t ro
     if (left && right)
         return RandomDraw::index(100) >= 50 ? column + 1 : column - 1;
     return left ? column - 1 : right ? column + 1 : -1;
+}
+
+// Nothing on the board is on its way: every piece rests (or waits hidden, or is held by a tip)
+// and no cell is frozen for the moment after a match, behind which a refill waits.
+bool isAtRest(const cMeadowModel& model) {
+    for (int32_t r = 0; r < model.getRows(); ++r)
+        for (int32_t c = 0; c < model.getColumns(); ++c) {
+            if (cMeadowObjectModel* piece = model.getObject(r, c)) {
+                const int32_t state = piece->getState();
+                if (state != cMeadowObjectModel::IDLE && state != cMeadowObjectModel::HIDDEN_STATE &&
+                    state != cMeadowObjectModel::STATE_22)
+                    return false;
+            }
+            if (cCellModel* cell = model.getCell(r, c); cell && cell->isFrozen())
+                return false;
+        }
+    return true;
 }
 
 // A start fill leaves pieces of category 10 where the level put them; a type "GameObjects"
@@ -99,6 +117,10 @@ void cMeadowModel::checkAfterMove() {
         return;
     }
     if (m_noMoveReported)
+        return;
+    // Pieces still appearing or falling, and empty cells a match froze, do not match yet: a
+    // move search now would find none on a board that is about to offer one.
+    if (!isAtRest(*this))
         return;
     m_noMoveReported = true;
     cVector2 first(-1.0f, -1.0f), second(-1.0f, -1.0f);

@@ -1,6 +1,5 @@
 #include "game/model/QuietLevelView.h"
 
-#include "engine/core/Random.h"
 #include "game/model/BonusEffectLink.h"
 #include "game/model/CellModel.h"
 #include "game/model/MeadowController.h"
@@ -8,6 +7,7 @@
 #include "game/model/MeadowModel.h"
 #include "game/model/MeadowObjectModel.h"
 #include "game/model/PassDownFeature.h"
+#include "game/model/RandomDraw.h"
 #include "game/model/Signal.h"
 #include "game/model/VehicleViewLink.h"
 #include "game/model/VehiclesFeature.h"
@@ -64,6 +64,8 @@ cQuietLevelView::cQuietLevelView(cMeadowModel& model, cMeadowController& control
         model.m_lightningBonusSignal.connect([this](cMeadowObjectModel* piece, bool) { onBonusGoesOff(piece); }));
     m_connections.push_back(model.m_cellBlastedSignal.connect([this](cCellModel* cell) { onCellHit(cell, true); }));
     m_connections.push_back(model.m_cellLightningSignal.connect([this](cCellModel* cell) { onCellHit(cell, false); }));
+    // The board screen's no-moves panel mixes the board, as the mixing bonus does.
+    m_connections.push_back(model.m_noMovesSignal.connect([this] { m_mixPending = true; }));
 }
 
 cQuietLevelView::~cQuietLevelView() {
@@ -96,8 +98,41 @@ bool cQuietLevelView::hasMovingPiece() const {
 }
 
 bool cQuietLevelView::isActive() const {
-    return m_exchange.first || m_swapBack.first || m_motion || !m_passedDown.empty() || !m_captured.empty() ||
-           !m_crashing.empty();
+    return m_exchange.first || m_swapBack.first || m_motion || m_mixPending || !m_passedDown.empty() ||
+           !m_captured.empty() || !m_crashing.empty() || !m_frozen.empty();
+}
+
+void cQuietLevelView::mix() {
+    m_model.mixObjects();
+    m_motion = true;
+    // The bees of the mix also break one lock, or wear one iron or wood cell: a cell of the
+    // first kind the board has, in that order.
+    std::vector<cCellModel*> kinds[4];
+    for (int32_t r = 0; r < m_model.getRows(); ++r)
+        for (int32_t c = 0; c < m_model.getColumns(); ++c) {
+            cCellModel* cell = m_model.getCell(r, c);
+            if (!cell || !cell->isEnabled())
+                continue;
+            if (cell->getLocks() == 2)
+                kinds[0].push_back(cell);
+            else if (cell->getLocks() == 1)
+                kinds[1].push_back(cell);
+            if (cell->getType() == 3)
+                kinds[2].push_back(cell);
+            else if (cell->getType() == 2)
+                kinds[3].push_back(cell);
+        }
+    for (const auto& cells : kinds)
+        if (!cells.empty()) {
+            cCellModel* cell = cells[size_t(RandomDraw::index(int32_t(cells.size())))];
+            crashCell(cVector2(float(cell->getRow()), float(cell->getColumn())), nullptr);
+            break;
+        }
+}
+
+void cQuietLevelView::freeze(cCellModel* cell) {
+    cell->setFrozen(true);
+    m_frozen.push_back(cell);
 }
 
 void cQuietLevelView::openTriggerAt(const cVector2& position) {
@@ -144,8 +179,7 @@ void cQuietLevelView::takeAround(const cMeadowFigure& figure) {
     }
     int32_t count = figure.getPositionCount() == 5 ? FIVE_RUN_AROUND : int32_t(around.size() / 2);
     for (; count > 0 && !around.empty(); --count) {
-        const size_t index = size_t(float(Engine::randomNext()) / 32768.0f * float(around.size()));
-        auto it = std::next(around.begin(), std::ptrdiff_t(index));
+        auto it = std::next(around.begin(), std::ptrdiff_t(RandomDraw::index(int32_t(around.size()))));
         (*it)->setCaptured();
         m_captured.push_back(*it);
         around.erase(it);
@@ -200,6 +234,7 @@ void cQuietLevelView::showMatchedFigures(const tFigureList& matched, bool cascad
                 m_model.releaseObject(piece);
             }
             m_model.incMatchedObjects();
+            freeze(cell);
         }
         m_controller.onFigureMatched(figure);
     }
@@ -233,6 +268,7 @@ void cQuietLevelView::crashCell(const cVector2& position, IBonusEffect* effect) 
         m_crashing.push_back(piece);
     }
     m_model.incMatchedObjects();
+    freeze(cell);
 }
 
 void cQuietLevelView::onBonusGoesOff(cMeadowObjectModel* piece) {
@@ -256,6 +292,8 @@ void cQuietLevelView::onCellHit(cCellModel* cell, bool blast) {
 
 void cQuietLevelView::step(float dt) {
     m_triggerOpened = false;
+    for (cCellModel* cell : std::exchange(m_frozen, {}))
+        cell->setFrozen(false);
     bool finished = false;
     if (m_exchange.first) {
         auto pair = m_exchange;
@@ -287,6 +325,8 @@ void cQuietLevelView::step(float dt) {
     }
     if (finished)
         m_controller.continueTurn();
+    if (std::exchange(m_mixPending, false))
+        mix();
     for (cMeadowObjectModel* piece : std::exchange(m_passedDown, {})) {
         const int32_t type = piece->getType();
         m_model.releaseObject(piece);

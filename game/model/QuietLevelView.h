@@ -3,9 +3,11 @@
 // The board screen without drawing, for a player that runs without one (the greedy player of
 // the level checker). Every motion ends at the next frame, and what the board screen does to
 // the model happens as it does there: matched pieces leave (wood and iron wear down, locks come
-// off, one trigger opens on the player's move, vehicles take what they want), a four-run or a
+// off, one trigger opens on the player's move, vehicles take what they want) and their cells
+// stay frozen until the next frame (no fall, match or second hit there meanwhile), a four-run or a
 // five-run of the player's move leaves a bonus piece, big runs take pieces around them, bonus
-// pieces that go off hit their cells, and prizes that leave the board are paid.
+// pieces that go off hit their cells, prizes that leave the board are paid, and a board left
+// without a move is mixed (and one lock, iron or wood cell hit).
 
 #include "game/model/LevelView.h"
 #include "game/model/PieceView.h"
@@ -72,6 +74,10 @@ private:
     void openTriggerAt(const Engine::cVector2& position);
     void onBonusGoesOff(cMeadowObjectModel* piece);
     void onCellHit(cCellModel* cell, bool blast);
+    // The board left without a move is mixed, as the mixing bonus does.
+    void mix();
+    // The board screen freezes a cell a piece left by a match or a hit for a moment.
+    void freeze(cCellModel* cell);
 
     cMeadowModel& m_model;
     cMeadowController& m_controller;
@@ -82,8 +88,11 @@ private:
     std::vector<cMeadowObjectModel*> m_passedDown;
     std::vector<cMeadowObjectModel*> m_captured;
     std::list<cMeadowObjectModel*> m_crashing;
+    std::vector<cCellModel*> m_frozen;
     bool m_motion = false;
     bool m_locked = false;
     bool m_finished = false;
     bool m_triggerOpened = false;
+    // The board came to rest without a move: it is mixed at the next frame.
+    bool m_mixPending = false;
 };

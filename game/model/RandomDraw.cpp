@@ -3,17 +3,27 @@
 #include "engine/core/Random.h"
 
 #include <ctime>
+#include <utility>
 
 namespace RandomDraw {
 
 namespace {
 std::optional<uint32_t> g_pinnedSeed;
+// The state of the pinned draws' own generator, while pinned.
+std::optional<uint32_t> g_pinnedDraws;
+tPinnedPieces g_pinnedPieces;
+
+int next() {
+    if (!g_pinnedDraws)
+        return Engine::randomNext();
+    return Engine::randomNext(*g_pinnedDraws);
 }
+} // namespace
 
 int32_t index(int32_t count) {
     if (count <= 0)
         return -1;
-    float f = float(Engine::randomNext()) * 0.000030517578125f;
+    float f = float(next()) * 0.000030517578125f;
     return int32_t(f * float(count));
 }
 
@@ -28,6 +38,20 @@ void seedWithTime() {
 
 void pinSeed(std::optional<uint32_t> seed) {
     g_pinnedSeed = seed;
+}
+
+void pinDraws(std::optional<uint32_t> seed) {
+    g_pinnedDraws = seed;
+}
+
+void pinNewPieces(tPinnedPieces types) {
+    g_pinnedPieces = std::move(types);
+}
+
+std::optional<int32_t> pinnedNewPiece(int32_t column) {
+    if (!g_pinnedPieces)
+        return std::nullopt;
+    return g_pinnedPieces(column);
 }
 
 } // namespace RandomDraw

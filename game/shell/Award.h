@@ -15,7 +15,7 @@ public:
     ~cAward() override;
 
     // The entry number index of "Awards": "Congratulation", "DescText" and the "Icon" picture.
-    virtual void loadXML(const Engine::IXmlNode* root);
+    void loadXML(const Engine::IXmlNode* root) override;
 
     int32_t getIndex() const { return m_index; }
     const std::wstring& getCongratulation() const { return m_congratulation; }

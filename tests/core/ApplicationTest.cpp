@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -193,6 +194,22 @@ TEST_F(Application, CloseMainWindowFromAFrameEndsTheLoop) {
     application->runMainLoop();
     EXPECT_EQ(log.back(), "destroy callback");
     EXPECT_EQ(position(log, "create callback") + 1, position(log, "pollInput"));
+}
+
+TEST_F(Application, AFailureThatLeavesTheLoopEndsTheGameOnceWhileTheServicesStand) {
+    desc.onDestroy = [](void* user) {
+        static_cast<EventLog*>(user)->push_back("destroy callback sees" + alive());
+        return true;
+    };
+    std::unique_ptr<cApplication> application(createApplication(&desc));
+    getFrameManager()->setFrameHook([] { throw "frame failed"; });
+    EXPECT_THROW(application->runMainLoop(), const char*);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& e) { return e.find("destroy") == 0; }), 0);
+    application.reset();
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& e) { return e.find("destroy") == 0; }), 1);
+    EXPECT_LT(position(log, "destroy callback sees fs resources constants settings graphics input timer sound frames "
+                            "strings"),
+              position(log, "sound gone"));
 }
 
 TEST_F(Application, PumpMessagesReturnsAtQuit) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 using Engine::cVector2;
@@ -159,6 +160,38 @@ TEST(MeadowModel, AfterMoveCheckReportsNoMovesOncePerRest) {
     model->checkAfterMove(); // a cascade: the controller pays it
     EXPECT_EQ(signals, 2);
     EXPECT_EQ(model->getObject(1, 1)->getHorizontalCount(), 0);
+}
+
+TEST(MeadowModel, AfterMoveCheckReportsNoMovesOnlyOnABoardAtRest) {
+    // Boards without a move with something still on its way; once it rests the check reports.
+    struct Case {
+        const char* what;
+        tRows rows;
+        std::function<void(cMeadowModel&)> unsettle;
+    } cases[] = {
+        {"a piece still appearing", {"12", "34"}, [](cMeadowModel& m) { m.getObject(1, 0)->setAppearing(); }},
+        {"a piece still falling",
+         {"12", "34"},
+         [](cMeadowModel& m) { m.getObject(1, 1)->setState(cMeadowObjectModel::FALLING); }},
+        {"a piece hit by a bonus",
+         {"12", "34"},
+         [](cMeadowModel& m) { m.getObject(0, 0)->setState(cMeadowObjectModel::BLASTED); }},
+        {"an empty cell frozen after a match", {"1.", "34"}, [](cMeadowModel& m) { m.getCell(1, 1)->setFrozen(true); }},
+    };
+    for (const Case& k : cases) {
+        auto model = board(k.rows);
+        int signals = 0;
+        model->m_noMovesSignal.connect([&] { ++signals; });
+        k.unsettle(*model);
+        model->checkAfterMove();
+        EXPECT_EQ(signals, 0) << k.what;
+        model->getCell(1, 1)->setFrozen(false);
+        for (int pass = 0; pass < 3 && signals == 0; ++pass) {
+            TestBoard::settle(*model);
+            model->checkAfterMove();
+        }
+        EXPECT_EQ(signals, 1) << k.what << ": once it rests";
+    }
 }
 
 TEST(MeadowModel, StartFillMovesOneRowPerPassAndKeepsCategoryTen) {

@@ -4,7 +4,6 @@
 
 #include "engine/core/DocumentHold.h"
 #include "engine/core/FrameTimer.h"
-#include "engine/core/Random.h"
 #include "engine/core/XmlNode.h"
 #include "engine/gui/Panel.h"
 #include "engine/gui/PyroEffect.h"
@@ -24,6 +23,7 @@
 #include "game/model/MeadowObjectModel.h"
 #include "game/model/ModelGrid.h"
 #include "game/model/ModelRecords.h"
+#include "game/model/RandomDraw.h"
 #include "game/model/TutorialManagerLink.h"
 #include "game/shell/RandomFloat.h"
 #include "game/shell/TutorialManager.h"
@@ -339,8 +339,7 @@ void cMeadowFieldView::startMixingAnimation() {
     for (auto& list : lists) {
         if (list.empty())
             continue;
-        const size_t index = size_t(float(randomNext()) / 32768.0f * float(list.size()));
-        cCellModel* cell = list[std::min(index, list.size() - 1)];
+        cCellModel* cell = list[size_t(RandomDraw::index(int(list.size())))];
         crashCell(cVector2(float(cell->getRow()), float(cell->getColumn())), nullptr);
         break;
     }

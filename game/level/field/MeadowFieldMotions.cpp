@@ -18,6 +18,7 @@
 #include "game/model/MeadowController.h"
 #include "game/model/ModelGrid.h"
 #include "game/model/ModelRecords.h"
+#include "game/model/RandomDraw.h"
 #include "game/model/VehicleViewLink.h"
 #include "game/model/VehiclesFeature.h"
 
@@ -277,8 +278,7 @@ void cMeadowFieldView::matchAroundFigure(cMeadowFigure& figure) {
         k = int(around.size() / 2);
     }
     while (k > 0 && !around.empty()) {
-        const int index = int(float(randomNext()) / 32768.0f * float(around.size()));
-        auto it = std::next(around.begin(), index);
+        auto it = std::next(around.begin(), RandomDraw::index(int(around.size())));
         cMeadowObjectModel* piece = *it;
         around.erase(it);
         if (cMeadowObjectView* view = m_boardView->getGameObjectView(piece)) {
