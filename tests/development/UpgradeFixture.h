@@ -229,7 +229,7 @@ protected:
         std::string atlases = "<Atlases>";
         for (const std::string& page : pages) {
             const std::string stem = "Atlases/" + page;
-            atlases += "<Atlas><Path>" + stem + ".png</Path><Map>" + stem + ".xml</Map></Atlas>";
+            atlases += "<Atlas><Path>" + stem + ".mpx</Path><Map>" + stem + ".xml</Map></Atlas>";
             copy(stem + ".png");
             copy(stem + ".xml");
         }

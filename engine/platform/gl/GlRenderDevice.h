@@ -82,8 +82,11 @@ private:
         int width = 0, height = 0;
         // Made without storage: a picture that fills it whole comes with its storage (a software
         // renderer zeroes a storage made empty: megabytes for each atlas); before a first
-        // partial update or draw it is stored as zeros.
+        // partial update or draw it is stored as zeros. Filled from the top in bands of whole
+        // rows, it is stored once and takes the bands as they come; rows not yet filled when
+        // something draws it or updates it otherwise are stored as zeros then.
         bool cleared = false;
+        int filledRows = 0;
     };
     void clearTexture(cTexture& texture);
     struct cBuffer {
