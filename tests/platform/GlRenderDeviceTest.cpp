@@ -224,7 +224,8 @@ TEST(GlRenderDevice, VertexProgramsAreGlslAndBadOnesAreRefused) {
 
 // A texture is made without contents: what no update has written reads as zero, whether it is
 // drawn before any update or after one that covers only part of it; a first update that covers
-// it whole gives it its contents at once.
+// it whole gives it its contents at once, and so do bands of whole rows from the top (a pixel
+// pack filling its texture as it decodes), the rows no band reached yet reading as zero.
 TEST(GlRenderDevice, TexelsNoUpdateWroteAreZero) {
     MEADOW_PIXEL_DEVICE(device, 32, 32);
     setSpriteState(*device, 32, 32);
@@ -241,11 +242,15 @@ TEST(GlRenderDevice, TexelsNoUpdateWroteAreZero) {
     struct Case {
         const char* what;
         int updateSide; // 0: no update, 2: the top-left 2 x 2 texels, 4: all of them, 6: all, then 2
+        int bands;      // bands of two whole rows from the top, after the update
         uint32_t topLeft, bottomRight;
-    } cases[] = {{"never updated", 0, 0x000000, 0x000000},
-                 {"top-left quarter", 2, 0xFF0000, 0x000000},
-                 {"whole", 4, 0x00FF00, 0x00FF00},
-                 {"whole, then the top-left quarter", 6, 0xFF0000, 0x00FF00}};
+    } cases[] = {{"never updated", 0, 0, 0x000000, 0x000000},
+                 {"top-left quarter", 2, 0, 0xFF0000, 0x000000},
+                 {"whole", 4, 0, 0x00FF00, 0x00FF00},
+                 {"whole, then the top-left quarter", 6, 0, 0xFF0000, 0x00FF00},
+                 {"the first band of two", 0, 1, 0x00FF00, 0x000000},
+                 {"both bands", 0, 2, 0x00FF00, 0x00FF00},
+                 {"top-left quarter, then both bands", 2, 2, 0x00FF00, 0x00FF00}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // A texture of the same size filled and given back first: its memory may come back.
@@ -259,6 +264,8 @@ TEST(GlRenderDevice, TexelsNoUpdateWroteAreZero) {
             device->updateTexture(texture, 0, 0, 4, 4, green.data(), 4 * 4);
         if (c.updateSide == 2 || c.updateSide == 6)
             device->updateTexture(texture, 0, 0, 2, 2, red.data(), 2 * 4);
+        for (int band = 0; band < c.bands; ++band)
+            device->updateTexture(texture, 0, band * 2, 4, 2, green.data(), 4 * 4);
         device->setTexture(texture);
         device->clear(CLEAR_TARGET, 0xFF336699u, 0, 0);
         device->drawIndexedTriangles(0, 0, 4, 0, 2);
