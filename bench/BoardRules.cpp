@@ -168,8 +168,7 @@ struct cIntBoard {
         const int8_t* p = cells.data() + i;
         const int8_t t = *p;
         return (p[-1] == t && (p[1] == t || p[-2] == t)) || (p[1] == t && p[2] == t) ||
-               (p[-STRIDE] == t && (p[STRIDE] == t || p[-2 * STRIDE] == t)) ||
-               (p[STRIDE] == t && p[2 * STRIDE] == t);
+               (p[-STRIDE] == t && (p[STRIDE] == t || p[-2 * STRIDE] == t)) || (p[STRIDE] == t && p[2 * STRIDE] == t);
     }
     // The hint: the next swap (rows first, then columns) that makes a run.
     bool findMove(int& first, int& second) {

@@ -168,8 +168,8 @@ std::set<std::string> loadedPictures() {
             std::transform(text.begin(), text.end(), text.begin(), ::tolower);
             return text;
         }();
-        if (lower.size() > 4 && (lower.compare(lower.size() - 4, 4, ".png") == 0 ||
-                                  lower.compare(lower.size() - 4, 4, ".mpx") == 0))
+        if (lower.size() > 4 &&
+            (lower.compare(lower.size() - 4, 4, ".png") == 0 || lower.compare(lower.size() - 4, 4, ".mpx") == 0))
             pictures.insert(name);
     }
     return pictures;
@@ -438,8 +438,7 @@ int runProgram(bool level, const std::string& dataFolder, const std::string& res
     std::ofstream out(resultFile);
     out << "loaded_ns=" << g_driver.loadedNs << "\nmenu_ns=" << g_driver.menuNs << "\nmenu_cpu_s=" << g_driver.menuCpu
         << "\nmenu_game_cpu_s=" << g_driver.menuGameThreadCpu << "\nmenu_frames=" << g_driver.menuFrames
-        << "\nmenu_rss_MB=" << g_driver.menuRss
-        << "\nsound_MB=" << double(g_driver.soundBytes) / 1048576.0 << "\n";
+        << "\nmenu_rss_MB=" << g_driver.menuRss << "\nsound_MB=" << double(g_driver.soundBytes) / 1048576.0 << "\n";
     if (level) {
         std::vector<double> frames = g_driver.mapFrameMs;
         std::sort(frames.begin(), frames.end());

@@ -61,9 +61,8 @@ int cPixelPack::getRowsOf(int band) const {
 
 void cPixelPack::decodeBand(int band, uint32_t* pixels) const {
     const int expected = getRowsOf(band) * m_width * 4;
-    const int decoded =
-        LZ4_decompress_safe(reinterpret_cast<const char*>(m_bytes + m_offsets[size_t(band)]),
-                            reinterpret_cast<char*>(pixels), int(m_sizes[size_t(band)]), expected);
+    const int decoded = LZ4_decompress_safe(reinterpret_cast<const char*>(m_bytes + m_offsets[size_t(band)]),
+                                            reinterpret_cast<char*>(pixels), int(m_sizes[size_t(band)]), expected);
     if (decoded != expected)
         throw cImageError("Pixel pack data is corrupt in band " + std::to_string(band));
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__

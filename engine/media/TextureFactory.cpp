@@ -3,8 +3,8 @@
 #include "engine/core/DirectXError.h"
 #include "engine/core/String.h"
 #include "engine/media/ImageDecoder.h"
-#include "engine/media/PixelPack.h"
 #include "engine/media/MediaResources.h"
+#include "engine/media/PixelPack.h"
 #include "engine/media/Texture.h"
 
 #include <vector>

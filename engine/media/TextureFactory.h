@@ -64,8 +64,7 @@ private:
     // Creates an empty texture, once more in the managed pool when the default pool has no room.
     Platform::tResult makeTexture(int width, int height, Platform::ePool pool, Platform::tTextureHandle& out);
     // An empty texture for an image of that size; throws when the device refuses.
-    void makeImageTexture(int width, int height, Platform::tTextureHandle& out, Platform::ePool pool,
-                          cImageInfo* info);
+    void makeImageTexture(int width, int height, Platform::tTextureHandle& out, Platform::ePool pool, cImageInfo* info);
 
     Platform::IRenderDevice* m_device = nullptr;
     int32_t m_textureMemory = 0;

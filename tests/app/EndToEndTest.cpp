@@ -5,10 +5,10 @@
 // player and resumed after a restart. A run that ends with the board's no-moves panel up tears
 // down whatever the order of its root widgets.
 
+#include "engine/core/File.h"
 #include "engine/core/ProfileManager.h"
 #include "engine/core/WidgetSets.h"
 #include "engine/gui/TextButton.h"
-#include "engine/core/File.h"
 #include "engine/media/SoundDecoder.h"
 #include "engine/media/SoundSystem.h"
 #include "engine/platform/AudioOutput.h"
@@ -325,7 +325,8 @@ TEST_F(EndToEndTest, EverySoundIsHeardInTheFrameItIsFirstAskedForAfterAColdStart
     ASSERT_TRUE(player.boardReady()) << player.describe();
     Engine::getSoundSystem()->setMusicVolume(0);
 
-    const std::string table = TestSupport::readFileBytes(std::string(MEADOW_DATA_DIR) + "/Meadow/Sounds/GameSounds.xml");
+    const std::string table =
+        TestSupport::readFileBytes(std::string(MEADOW_DATA_DIR) + "/Meadow/Sounds/GameSounds.xml");
     static const std::regex sound("id=\"([^\"]+)\" path=\"([^\"]+)\"");
     int effects = 0;
     TestSupport::UiHarness& ui = run.ui();

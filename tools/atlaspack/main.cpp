@@ -60,7 +60,8 @@ void writePixelPack(cairo_surface_t* sheet, const fs::path& path) {
     std::vector<uint32_t> pixels(size_t(width) * size_t(height));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const uint32_t pixel = *reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride) + size_t(x) * 4);
+            const uint32_t pixel =
+                *reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride) + size_t(x) * 4);
             const uint32_t alpha = pixel >> 24;
             uint32_t word = 0;
             if (alpha != 0) {

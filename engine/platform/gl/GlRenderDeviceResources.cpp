@@ -125,8 +125,8 @@ void cGlRenderDevice::clearTexture(cTexture& texture) {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     if (texture.filledRows == 0)
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_BGRA,
-                     GL_UNSIGNED_INT_8_8_8_8_REV, zeros.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                     zeros.data());
     else if (rows > 0)
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, texture.filledRows, texture.width, rows, GL_BGRA,
                         GL_UNSIGNED_INT_8_8_8_8_REV, zeros.data());
