@@ -343,6 +343,8 @@ TEST_F(EndToEndTest, EverySoundIsHeardInTheFrameItIsFirstAskedForAfterAColdStart
         ui.steps(3);
         EXPECT_LE(EndToEnd::heardMismatch(ui, path, true), 0.3);
         ++effects;
+        // The next one is heard alone.
+        ui.run(float(decoded.getFrameCount()) / float(Platform::AUDIO_SAMPLE_RATE));
     }
     EXPECT_GT(effects, 40);
 }
