@@ -1,8 +1,8 @@
 #pragma once
 
 // What the building views and their animations need of the development screen: besides the
-// characters' share, the money text, the drop-in flag, the cat made by the cats factory, the
-// seed bed's tip, the landing dust and the controller that counts the awards.
+// characters' share, the drop-in flag, the cat made by the cats factory, the seed bed's tip, the
+// landing dust and the controller that counts the awards.
 
 #include "engine/core/Vector2.h"
 #include "game/development/PersonageScreen.h"
@@ -13,7 +13,6 @@ class cTip;
 
 class IBuildingScreen : public IPersonageScreen {
 public:
-    virtual void updateMoneyText() = 0;
     // True while a building drops in; the first tutorial hint waits for it.
     virtual void setUnitUpgrading(const bool& upgrading) = 0;
     // True when the unit is the cats factory and the cat has just been made.

@@ -31,6 +31,7 @@
 #include "game/model/MeadowModel.h"
 #include "game/model/MeadowUnit.h"
 #include "game/model/ModelXml.h"
+#include "game/model/Signal.h"
 #include "game/model/UnitsFeature.h"
 #include "game/shell/ActionGroup.h"
 #include "game/shell/ActionQueue.h"
@@ -112,6 +113,7 @@ cDevelopmentView::~cDevelopmentView() {
     if (m_savedLevelPrompt)
         Engine::deleteWidgetLater(m_savedLevelPrompt);
     m_slideFinishedConnection.disconnect();
+    m_moneyConnection.disconnect();
     delete m_slideQueue;
     delete m_unitDustEffect;
     delete m_controller;
@@ -202,6 +204,12 @@ const Engine::cSprite* cDevelopmentView::getShownTip() const {
 void cDevelopmentView::open() {
     m_model = new cMeadowModel();
     m_model->setEditorMode(m_editorMode);
+    m_moneyConnection = m_model->m_resourceChangedSignal.connect([this](int32_t type) {
+        if (type == cGameResource::MONEY_TYPE)
+            updateMoneyText();
+    });
+    // The money as it stands; the records' signal keeps the label current from here on.
+    updateMoneyText();
     createPimbrel();
     m_pimbrelModel->reset();
     if (m_catModel)
@@ -218,7 +226,7 @@ void cDevelopmentView::open() {
     } else {
         m_nextLevelButton->setClickCallback(onNextLevelButton);
     }
-    updateMoneyText();
+    showTopControls();
     startMusic();
     placePimbrel(Engine::gIntProps.count("PimbrelNode") ? Engine::gIntProps["PimbrelNode"] : 0);
     if (m_upgradePanel) {
@@ -411,6 +419,7 @@ void cDevelopmentView::close() {
     disable();
     hide();
     delete m_controller;
+    m_moneyConnection.disconnect();
     delete m_model;
     m_controller = nullptr;
     m_model = nullptr;
@@ -476,13 +485,16 @@ void cDevelopmentView::resumeMusic() {
 
 // ---- Layout: money, level buttons, slide, dust, butterflies ----
 
-void cDevelopmentView::updateMoneyText() {
+void cDevelopmentView::showTopControls() {
     const bool shown = !m_levelRunning;
     Engine::setWidgetShown(m_moneyText, shown);
     Engine::setWidgetShown(m_mainMenuButton, shown);
     Engine::setWidgetShown(m_showAllButton, shown);
-    if (shown && m_model)
-        m_moneyText->setText(Engine::narrowToWide(std::to_string(m_model->getResourcePoints(1))));
+}
+
+void cDevelopmentView::updateMoneyText() {
+    if (m_model)
+        m_moneyText->setText(Engine::wstringFromInt(m_model->getResourcePoints(cGameResource::MONEY_TYPE)));
 }
 
 void cDevelopmentView::createLevelButtons() {

@@ -89,7 +89,10 @@ public:
     bool createCatView(cMeadowUnit* unit) override;
 
     // Layout, money, looks, slide, dust.
-    void updateMoneyText() override;
+    // The money label shows the records' money; their resource signal calls it.
+    void updateMoneyText();
+    // The money label and the main-menu and show-all buttons are hidden while a level runs.
+    void showTopControls();
     const Engine::cVisual& getVisualState(const std::string& id) const override;
     void createLevelButtons();
     void hideInterface();
@@ -276,6 +279,7 @@ private:
     float m_hideInterfaceTime = 0;
     bool m_interfaceReturning = false;
     boost::signals2::connection m_slideFinishedConnection;
+    boost::signals2::connection m_moneyConnection;
     std::vector<Engine::cPanel*> m_movableInterfaces;
     bool m_tipsEnabled = true;
     bool m_interfaceActivated = false;

@@ -112,7 +112,7 @@ void cDevelopmentView::onSavedLevelNo() {
     closePrompt();
     unlockInterface();
     deleteSaveFile();
-    updateMoneyText();
+    showTopControls();
     if (m_upgradePanel)
         m_upgradePanel->updateButtons(true);
 }
@@ -194,7 +194,7 @@ void cDevelopmentView::onScreenHidden(cScreenSwitcher* switcher) {
     m_levelScreen->lockVehiclePanel(true);
     m_controller->setInputLocked(false);
     m_levelScreen->startLevel(false);
-    updateMoneyText();
+    showTopControls();
     lockInterface(true);
     if (m_upgradePanel) {
         m_upgradePanel->setShown(false);
@@ -256,7 +256,7 @@ void cDevelopmentView::onLevelCompleted(ILevelScreen* screen) {
     m_levelScreen = nullptr;
     m_controller->setLevelView(nullptr);
     m_controller->setInputLocked(false);
-    updateMoneyText();
+    showTopControls();
     if (m_editorMode) {
         fadeIn();
         setLevelButtonsEnabled(true);
@@ -321,7 +321,7 @@ void cDevelopmentView::startLevel(int32_t level) {
     m_levelScreen->lockVehiclePanel(true);
     m_controller->setInputLocked(false);
     m_levelScreen->startLevel(false);
-    updateMoneyText();
+    showTopControls();
     startHide();
     setLevelButtonsEnabled(false);
 }

@@ -244,8 +244,6 @@ void cUnitView::onDropFinished() {
     m_previousVariant = nullptr;
     if (m_currentVariant) {
         m_currentVariant->setShown(true, 1);
-        if (m_screen)
-            m_screen->updateMoneyText();
         m_currentVariant->updateAnimals(Engine::frameDelta());
     }
     if (m_screen)

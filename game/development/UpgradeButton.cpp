@@ -105,7 +105,7 @@ void cUpgradeButton::setUpgrade(int32_t nextGroup, const cUnitUpgrade* upgrade) 
         m_price->show();
         // Only the next level can be bought: a later level waits, however cheap it is.
         const bool next = m_upgrade->level == m_unit->getLevel() + 1;
-        const int32_t money = model ? model->getResourcePoints(1) : 0;
+        const int32_t money = model ? model->getResourcePoints(cGameResource::MONEY_TYPE) : 0;
         if (next && money >= m_upgrade->price && m_screen->areUpgradesAllowed()) {
             enable();
             m_icon->setAlpha(1.0f);

@@ -126,7 +126,8 @@ void cUpgradeButtonsPanel::process() {
             if (!button->isVisible() || !button->isEnabled() || button->getAlpha() <= 0.95f)
                 continue;
             cMeadowUnit* unit = button->getUnit();
-            if (unit && unit->hasNextUpgrade() && m_records->getResourcePoints(1) >= unit->getNextUpgrade().price &&
+            if (unit && unit->hasNextUpgrade() &&
+                m_records->getResourcePoints(cGameResource::MONEY_TYPE) >= unit->getNextUpgrade().price &&
                 m_screen->areUpgradesAllowed())
                 m_screen->checkUpgradeHint(button->getPosition());
         }

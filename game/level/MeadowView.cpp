@@ -73,6 +73,7 @@ cMeadowView::cMeadowView(IVisualStates* owner, cMeadowModel* model, cMeadowContr
 cMeadowView::~cMeadowView() {
     m_pointsEarnedConnection.disconnect();
     m_noMovesConnection.disconnect();
+    m_moneyConnection.disconnect();
     // The results view and the clouds are root widgets of their own; close() hands them to the
     // deferred deletion, a board deleted without closing takes them along (unless a sweep of the
     // roots took them first).
@@ -300,11 +301,10 @@ void cMeadowView::showFlyingNumber(const cVector2& position, int amount) {
         return;
     const cVector2 at = m_fieldView->getCellPosition(int(position.x), int(position.y));
     new cFlyingNumber(nullptr, at.x, at.y, amount, false, FLYING_NUMBER);
-    updateMoneyText();
 }
 
 void cMeadowView::updateMoneyText() {
-    const int money = m_records->getResourcePoints(1);
+    const int money = m_records->getResourcePoints(cGameResource::MONEY_TYPE);
     if (money == m_shownMoney)
         return;
     m_shownMoney = money;

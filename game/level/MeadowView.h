@@ -239,6 +239,7 @@ private:
     bool m_leavePending = false;
     boost::signals2::connection m_pointsEarnedConnection;
     boost::signals2::connection m_noMovesConnection;
+    boost::signals2::connection m_moneyConnection;
     cInfoPanel* m_infoPanel = nullptr;
     IBonusEffect* m_instantBonus = nullptr;
     // The rearranging done here while the bonus effects are not there to do it.

@@ -81,6 +81,12 @@ void cMeadowView::connectModelSignals() {
     m_pointsEarnedConnection = m_grid->m_pointsEarnedSignal.connect(
         [this](const cVector2& position, const int32_t& amount) { showFlyingNumber(position, amount); });
     m_noMovesConnection = m_grid->m_noMovesSignal.connect([this] { onNoMoves(); });
+    m_moneyConnection = m_records->m_resourceChangedSignal.connect([this](int32_t type) {
+        if (type == cGameResource::MONEY_TYPE)
+            updateMoneyText();
+    });
+    // The money as it stands; the records' signal keeps the label current from here on.
+    updateMoneyText();
 }
 
 // ---- Frames and screen ----
@@ -200,6 +206,7 @@ void cMeadowView::close() {
     m_closed = true;
     m_pointsEarnedConnection.disconnect();
     m_noMovesConnection.disconnect();
+    m_moneyConnection.disconnect();
     if (m_controller) {
         m_controller->setInputLocked(true);
         // The board goes with the next flush: the controller keeps no pointer to it.
@@ -275,7 +282,6 @@ void cMeadowView::refresh() {
     if (m_fieldView)
         m_fieldView->updateSelection();
     hideInvalidObjectViews();
-    updateMoneyText();
     if (m_bonusPanel)
         m_bonusPanel->refresh();
     if (m_vehiclePanel)
@@ -359,7 +365,6 @@ void cMeadowView::startLevel(bool arrival) {
 void cMeadowView::finishLevel() {
     if (m_controller)
         m_controller->releaseBonusEffect(true);
-    updateMoneyText();
     if (m_boardOwner && m_boardOwner->isLevelEditorMode()) {
         switchToOwner();
         return;

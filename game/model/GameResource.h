@@ -7,6 +7,9 @@
 #include <string>
 
 struct cGameResource {
+    // The type of the money resource: what matches, prizes and vehicles pay and upgrades cost.
+    static constexpr int32_t MONEY_TYPE = 1;
+
     std::string id;
     int32_t type = -1;
     int32_t objectType = -1;

@@ -407,7 +407,7 @@ void cMeadowController::onLightningBonusUsed() {
 }
 
 int32_t cMeadowController::getMoney() {
-    return m_model->getResourcePoints(1);
+    return m_model->getResourcePoints(cGameResource::MONEY_TYPE);
 }
 
 void cMeadowController::getAwardProgress(int32_t awardType, float& current, float& needed) {

@@ -22,7 +22,7 @@ int32_t cMeadowModel::applyTransformationRules(cMeadowFigure& figure) {
         money = rule->first;
         bonusPoints = rule->second;
     }
-    addResourcePoints(1, money);
+    addResourcePoints(cGameResource::MONEY_TYPE, money);
     const int32_t bonus = getBonusTypeForObjectType(type);
     if (bonus != -1)
         addBonusPoints(bonus, bonusPoints);

@@ -10,6 +10,7 @@
 #include "game/model/LevelAchievements.h"
 #include "game/model/MatchStatisticsLink.h"
 #include "game/model/RandomDraw.h"
+#include "game/model/Signal.h"
 #include "game/model/UnitsFeature.h"
 #include "game/model/VehiclesFeature.h"
 
@@ -132,8 +133,10 @@ void cModelRecords::loadProgressFromProfile() {
     if (m_currentGroup == 0)
         m_currentGroup = 1;
     if (!m_editorMode) {
-        for (cGameResource* resource : m_resources)
+        for (cGameResource* resource : m_resources) {
             resource->points = readProfileInt(resource->id, 0, 0, PROFILE_COUNTER_MAX);
+            m_resourceChangedSignal(resource->type);
+        }
         m_units->loadProgress();
     }
     m_units->addUnitBonuses();

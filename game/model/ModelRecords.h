@@ -8,6 +8,7 @@
 
 #include "game/model/GameResource.h"
 #include "game/model/LevelInfo.h"
+#include "game/model/SignalMember.h"
 
 #include <cstdint>
 #include <map>
@@ -125,6 +126,9 @@ public:
     bool pruneUnlockedTypes();
 
     // ---- Resources and bonuses ----
+    // Raised with the resource's type whenever its points change: the money texts of the board
+    // and the map follow it.
+    cSignalMember<void(int32_t)> m_resourceChangedSignal;
     std::vector<cGameResource*>& getResources() { return m_resources; }
     std::vector<cGameResource*>& getBonuses() { return m_bonuses; }
     void addResourcePoints(int32_t type, int32_t amount);

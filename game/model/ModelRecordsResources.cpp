@@ -6,6 +6,7 @@
 #include "game/model/LevelAchievements.h"
 #include "game/model/MeadowObjectModel.h"
 #include "game/model/RandomDraw.h"
+#include "game/model/Signal.h"
 
 #include <algorithm>
 
@@ -26,12 +27,13 @@ cGameResource* findByType(const std::vector<cGameResource*>& records, int32_t ty
 } // namespace
 
 void cModelRecords::addResourcePoints(int32_t type, int32_t amount) {
-    if (type == 1)
+    if (type == cGameResource::MONEY_TYPE)
         m_achievements->addValue(0, amount);
     cGameResource* resource = findByType(m_resources, type);
     if (!resource)
         throw withType("cMeadowModel::addResourcePoints(): resource type was not found: type = ", type);
     resource->points += amount;
+    m_resourceChangedSignal(type);
 }
 
 int32_t cModelRecords::getResourcePoints(int32_t type) const {
@@ -42,8 +44,10 @@ int32_t cModelRecords::getResourcePoints(int32_t type) const {
 }
 
 void cModelRecords::resetResourcePoints() {
-    for (cGameResource* resource : m_resources)
+    for (cGameResource* resource : m_resources) {
         resource->points = 0;
+        m_resourceChangedSignal(resource->type);
+    }
 }
 
 void cModelRecords::addBonus(int32_t type) {

@@ -11,7 +11,7 @@ int32_t cPassDownFeature::payForObject(cModelRecords* model, int32_t type) {
         throw Engine::cStringA("cPassDownFeature::payForObject(): rule was not found with a given id = " +
                                cModelRecords::makeRuleKey(type, 1));
     const int32_t money = rule->first;
-    model->addResourcePoints(1, money);
+    model->addResourcePoints(cGameResource::MONEY_TYPE, money);
     if (type == cMeadowObjectModel::GOLD_PRIZE_OBJECT_TYPE)
         model->getLevelAchievements()->addValue(2, money);
     return money;

@@ -40,7 +40,7 @@ bool cUnitsFeature::upgradeUnit(cMeadowUnit* unit, int32_t variant) {
     if (!unit)
         throw cStringA("cUnitsFeature::upgradeUnit(): unit is 0");
     unit->upgrade(variant);
-    m_model->addResourcePoints(1, -unit->getPrice());
+    m_model->addResourcePoints(cGameResource::MONEY_TYPE, -unit->getPrice());
     addUnitBonuses();
     int32_t object = unit->getObjectType();
     if (object != -1) {

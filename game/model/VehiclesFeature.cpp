@@ -55,7 +55,7 @@ void cVehiclesFeature::loadObjectIntoVehicle(cVehicleModel* vehicle, cMeadowObje
     vehicle->loadObject(piece);
     if (vehicle->getState() != cVehicleModel::FULL)
         return;
-    m_model->addResourcePoints(1, vehicle->getMoney());
+    m_model->addResourcePoints(cGameResource::MONEY_TYPE, vehicle->getMoney());
     if (vehicle->hasBonus())
         m_model->chooseVehicleBonus();
     removeVehicle(vehicle);

@@ -8,27 +8,12 @@
 #include "engine/media/GraphicsDevice.h"
 #include "game/model/MeadowController.h"
 #include "game/shell/AwardButton.h"
+#include "game/shell/FormatTime.h"
 #include "game/shell/SubstrateProgressBar.h"
 
 #include <string>
 
 using namespace Engine;
-
-std::wstring formatAwardTime(int32_t seconds) {
-    // Whole hours are kept: a two-hour award must not read "00:00".
-    if (seconds < 0)
-        seconds = 0;
-    const int32_t hours = seconds / 3600, minutes = seconds / 60 % 60, rest = seconds % 60;
-    auto twoDigits = [](int32_t value) {
-        return std::wstring(1, wchar_t(L'0' + value / 10)) + wchar_t(L'0' + value % 10);
-    };
-    std::wstring text = twoDigits(minutes) + L":" + twoDigits(rest);
-    if (hours > 0) {
-        const std::string digits = std::to_string(hours);
-        text = std::wstring(digits.begin(), digits.end()) + L":" + text;
-    }
-    return text;
-}
 
 namespace {
 
@@ -108,7 +93,7 @@ void cAwardProgressPanel::showProgress() {
             current = cMeadowController::getSavedAwardProgress(button->getIndex());
         std::wstring text;
         if (button->getProgressType() == 2)
-            text = formatAwardTime(int32_t(current)) + L"/" + formatAwardTime(int32_t(needed));
+            text = formatTime(int32_t(current)) + L"/" + formatTime(int32_t(needed));
         else
             text = wstringFromInt(int32_t(current)) + L"/" + wstringFromInt(int32_t(needed));
         m_progressText->setText(text);

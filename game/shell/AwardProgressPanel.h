@@ -15,9 +15,6 @@ class cMultilineText;
 } // namespace Engine
 class cSubstrateProgressBar;
 
-// Seconds as "MM:SS", from an hour on as "H:MM:SS".
-std::wstring formatAwardTime(int32_t seconds);
-
 class cAwardProgressPanel : public Engine::cPanel {
 public:
     explicit cAwardProgressPanel(Engine::cWidget* parent);

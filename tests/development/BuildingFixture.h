@@ -1,8 +1,8 @@
 #pragma once
 
 // Building views under the UI harness: a development screen of our own that writes down what the
-// buildings ask of it (dust, drop-in flag, cat, tip, money), a sound table that writes down what
-// it plays, a board model and controller for the award counts, and building files written by the
+// buildings ask of it (dust, drop-in flag, cat, tip), a sound table that writes down what it
+// plays, a board model and controller for the award counts, and building files written by the
 // test under the shipped names.
 
 #include "engine/core/Random.h"
@@ -40,7 +40,6 @@ public:
     bool isLevelRunning() const override { return false; }
     bool isEditorMode() const override { return false; }
     const Engine::cSprite* getShownTip() const override { return nullptr; }
-    void updateMoneyText() override { log.push_back("money"); }
     void setUnitUpgrading(const bool& upgrading) override { log.push_back(upgrading ? "upgrading" : "upgraded"); }
     bool createCatView(cMeadowUnit* unit) override {
         log.push_back("cat?" + std::to_string(unit->getId()));

@@ -148,15 +148,6 @@ protected:
             names.push_back("Meadow/View/buildings/" + entry.path().filename().string());
         for (const std::string& name : names)
             ui.writeFile(name, shippedBytes(name));
-        if (editor) {
-            // The shipped heroine names graph overlay pictures that are not drawn yet.
-            std::string heroine = shippedBytes("Meadow/View/Pimbrel.xml");
-            for (const char* overlay :
-                 {"Meadow/Images/Personage/graph_node.png", "Meadow/Images/Personage/graph_arc.png"})
-                for (size_t at = heroine.find(overlay); at != std::string::npos; at = heroine.find(overlay))
-                    heroine.replace(at, std::string(overlay).size(), "Map/Images/Interface/dust.png");
-            ui.writeFile("Meadow/View/Pimbrel.xml", heroine);
-        }
         ui.writeFile("sys/constants.xml", std::string("<constants><game app_directory=\"") +
                                               TestSupport::DataFolders::APP_DIRECTORY + "\" profiles=\"" + profiles +
                                               "\"/><graphics/></constants>");
@@ -172,21 +163,11 @@ protected:
     }
 
     // Frames until the condition holds, at most ten seconds.
-    template <class Condition> bool stepUntil(Condition condition) {
-        for (int frame = 0; frame < 80; ++frame) {
-            if (condition())
-                return true;
-            ui.step();
-        }
-        return condition();
-    }
+    template <class Condition> bool stepUntil(Condition condition) { return ui.runUntil(condition, 10.0f); }
 
-    // The pointer moves there first, so the click lands on what it hovers.
+    // The pointer moves there first, so the click lands on what it hovers; a frame to settle.
     void click(const Engine::cVector2& at) {
-        ui.moveTo(at.x, at.y);
-        ui.step();
-        ui.click(at.x, at.y);
-        ui.step();
+        ui.hoverClick(at);
         ui.step();
     }
 

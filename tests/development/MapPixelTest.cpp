@@ -205,7 +205,6 @@ TEST_F(MapPixelTest, TheMoneyAndTheOfferPricesRead) {
     openFromMenu();
     // Enough for the first offers, not for the later ones: prices in both colours.
     map->getRecords()->addResourcePoints(1, 12480);
-    map->updateMoneyText();
     map->getUpgradePanel()->updateButtons(false);
     ui.run(0.5f);
     const std::vector<std::wstring> read = TestSupport::expectShownTextsRead([this] { return frame(); }, WIDTH, "map");

@@ -31,14 +31,6 @@ protected:
         start();
         tutorial = std::make_unique<cTutorialManager>();
     }
-    void click(const cVector2& at) {
-        ui.moveTo(at.x, at.y);
-        ui.step();
-        ui.press();
-        ui.step();
-        ui.release();
-        ui.step();
-    }
     // Frames of a given length in seconds, with the condition never holding.
     template <class Condition> bool neverDuring(float seconds, Condition condition) {
         for (float t = 0; t < seconds; t += 0.125f) {
@@ -75,7 +67,7 @@ TEST_F(MapTutorialTest, ANewPlayerOnTheMapGetsTheNextLevelHintWhichHoldsTheMapUn
     ui.run(1.0f);
     EXPECT_EQ(tip->getText()->getText(), tutorial->getTipText(0));
 
-    click(tip->getOkButton()->getPosition());
+    ui.hoverClick(tip->getOkButton()->getPosition());
     ui.run(0.5f);
     EXPECT_FALSE(tutorial->hasCurrentTip());
     EXPECT_TRUE(Engine::gBoolProps["tut0"]);
@@ -178,7 +170,7 @@ TEST_F(MapTutorialTest, TheShowAllHintLeavesOnlyTheShowAllButtonAndClosesWhenThe
     EXPECT_FALSE(map->getUnitViews()[0]->isEnabled());
     ui.run(1.0f);
 
-    click(map->getShowAllButton()->getPosition());
+    ui.hoverClick(map->getShowAllButton()->getPosition());
     EXPECT_TRUE(map->isInterfaceHidden());
     EXPECT_TRUE(map->isInterfaceActivated());
     ASSERT_TRUE(stepUntil([&] { return !tutorial->hasCurrentTip(); }));

@@ -107,6 +107,8 @@ TEST_F(MapUpgradeTest, BuyingAnOfferThroughThePanelDropsTheBuildingIn) {
     EXPECT_EQ(unit->getLevel(), level + 1);
     EXPECT_EQ(unit->getVariant(), 1);
     EXPECT_EQ(map->getRecords()->getResourcePoints(1), money - price);
+    EXPECT_EQ(map->getMoneyText()->getText(), Engine::narrowToWide(std::to_string(money - price)))
+        << "the money text follows the purchase at once, through the records' signal";
     EXPECT_TRUE(view->isDropping());
     EXPECT_TRUE(map->isUnitUpgrading());
     cUpgradeVariant* dropping = view->getCurrentVariant();

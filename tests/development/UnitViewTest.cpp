@@ -144,7 +144,7 @@ TEST_F(UnitViewTest, AnUpgradeDropsItsPartsInOverlappingAndEndsWhenTheLastLands)
     cDropAnimation* late = second->getParts()[2];
     EXPECT_EQ(dropFrames(v), 5);
     EXPECT_EQ(screen.log, (std::vector<std::string>{"upgrading", "cat?17", "dust 200,255 d9 w30 h6",
-                                                    "dust 200,265 d9 w30 h6", "upgraded", "money", "showAllTip"}));
+                                                    "dust 200,265 d9 w30 h6", "upgraded", "showAllTip"}));
     EXPECT_EQ(sounds.log,
               (std::vector<std::string>{"part_fall~0.1+0", "part_fall~0.1+0", "chicken_voice", "hens~1.5+0.5"}));
     EXPECT_TRUE(second->isVisible());

@@ -286,10 +286,7 @@ protected:
         return shown;
     }
     void click(const Engine::cVector2& at) {
-        ui.moveTo(at.x, at.y);
-        ui.step();
-        ui.click(at.x, at.y);
-        ui.step();
+        ui.hoverClick(at);
         ui.step();
     }
 

@@ -37,16 +37,6 @@ inline std::string shippedWith(const std::string& name, const std::string& from,
     return text;
 }
 
-// Moves onto the point, presses and releases the left button, one frame each.
-inline void clickAt(UiHarness& ui, float x, float y) {
-    ui.moveTo(x, y);
-    ui.step();
-    ui.press();
-    ui.step();
-    ui.release();
-    ui.step();
-}
-
 // Makes each named player in turn; the last one stays current.
 inline void makePlayers(std::initializer_list<const wchar_t*> names) {
     for (const wchar_t* name : names) {

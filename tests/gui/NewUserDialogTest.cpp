@@ -133,7 +133,7 @@ TEST_F(NewUserDialogTest, TheOkButtonMakesThePlayerToo) {
     ui.type(L"Bob");
     ui.step();
     const cVector2 at = dialog->getOkButton()->getPosition();
-    TestSupport::clickAt(ui, at.x, at.y);
+    ui.hoverClick(at.x, at.y);
     EXPECT_EQ(completions, 1);
     ASSERT_NE(getProfileManager(), nullptr);
     EXPECT_EQ(getProfileManager()->getCurrentName(), L"Bob");

@@ -72,7 +72,7 @@ protected:
     }
     void click(const cWidget* widget) {
         const cVector2 at = static_cast<const cSprite*>(widget)->getPosition();
-        TestSupport::clickAt(ui, at.x, at.y);
+        ui.hoverClick(at.x, at.y);
     }
 
     UiHarness ui;

@@ -96,10 +96,10 @@ TEST_F(YesNoDialogTest, EnterAndSpaceAnswerYesEscapeNoOnRelease) {
 TEST_F(YesNoDialogTest, TheButtonsAnswerWithTheMouse) {
     ui.start();
     cYesNoDialog* dialog = makeDialog(nullptr);
-    TestSupport::clickAt(ui, dialog->getNoButton()->getPosition().x, dialog->getNoButton()->getPosition().y);
+    ui.hoverClick(dialog->getNoButton()->getPosition().x, dialog->getNoButton()->getPosition().y);
     EXPECT_EQ(answers, std::vector<std::string>{"no"});
     dialog = makeDialog(nullptr);
-    TestSupport::clickAt(ui, dialog->getYesButton()->getPosition().x, dialog->getYesButton()->getPosition().y);
+    ui.hoverClick(dialog->getYesButton()->getPosition().x, dialog->getYesButton()->getPosition().y);
     EXPECT_EQ(answers, (std::vector<std::string>{"no", "yes"}));
     // A tick on the way in and a click for each answer (the cache names files in lower case).
     const std::vector<std::string>& sounds = ui.sounds();

@@ -115,7 +115,6 @@ TEST_F(BoardPixelTest, AShippedLevelDrawsItsCellsBordersLocksAndPieces) {
             }
     field->updateSelection();
     records()->addResourcePoints(1, 12480);
-    board->updateMoneyText();
 
     const std::vector<uint32_t> full = frame();
     if (const char* update = std::getenv("MEADOW_UPDATE_DOCS"); update && std::string(update) == "1") {

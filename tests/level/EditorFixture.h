@@ -112,9 +112,8 @@ protected:
     // The cursor comes to rest on the cell first, as a hand does: a press on entering would
     // also count as a sweep over it.
     void clickCell(int row, int column, int button = 0) {
-        ui.moveTo(cell(row, column)->getPosition().x, cell(row, column)->getPosition().y);
+        ui.hoverClick(cell(row, column)->getPosition(), button);
         ui.step();
-        clickWidget(cell(row, column), button);
     }
     Engine::cTextButton* tool(const std::vector<Engine::cTextButton*>& buttons, int value) const {
         for (Engine::cTextButton* button : buttons)

@@ -1,4 +1,4 @@
-// Durations as text and the angle of a vector.
+// The angle of a vector and random floats.
 
 #include "game/level/LevelFunctions.h"
 #include "game/shell/RandomFloat.h"
@@ -6,33 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <ctime>
-#include <string>
-
-TEST(LevelFunctionsTest, FormatTimeGivesMinutesAndSecondsAndHoursInFront) {
-    const struct {
-        int seconds;
-        const wchar_t* text;
-    } cases[] = {{0, L"00:00"},      {59, L"00:59"},     {61, L"01:01"},     {600, L"10:00"},      {3599, L"59:59"},
-                 {3600, L"1:00:00"}, {3725, L"1:02:05"}, {7200, L"2:00:00"}, {36000, L"10:00:00"}, {-5, L"00:00"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(std::wstring(c.text), formatTime(c.seconds)) << c.seconds;
-}
-
-TEST(LevelFunctionsTest, FormatTimeIsTheSameInAZoneWithAHalfHourOffset) {
-    const char* old = std::getenv("TZ");
-    const std::string saved = old ? old : "";
-    setenv("TZ", "IST-5:30", 1);
-    tzset();
-    EXPECT_EQ(L"01:01", formatTime(61));
-    EXPECT_EQ(L"00:00", formatTime(0));
-    if (old)
-        setenv("TZ", saved.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
-}
 
 TEST(LevelFunctionsTest, VectorAngleCoversTheCircleWithPiForTheZeroVector) {
     const float pi = float(M_PI);

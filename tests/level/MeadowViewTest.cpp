@@ -243,18 +243,21 @@ TEST_F(MeadowViewTest, ABoardDeletedWithoutClosingTakesItsResultsViewAlong) {
 
 TEST_F(MeadowViewTest, TheMoneyTextFollowsTheResourcePointsOnlyWhenTheyChange) {
     build({"1_1"});
+    EXPECT_EQ(L"0", board->getMoneyText()->getText());
     records()->addResourcePoints(1, 40);
-    board->showFlyingNumber(cVector2(0, 1), 40);
     EXPECT_EQ(L"40", board->getMoneyText()->getText());
     board->getMoneyText()->setText(L"x");
-    board->updateMoneyText(); // the same total: the label is not written again
+    // The same total: the label is not written again.
+    records()->addResourcePoints(1, 0);
+    board->updateMoneyText();
     EXPECT_EQ(L"x", board->getMoneyText()->getText());
-    // An amount below 1 shows no number and leaves the label alone.
     records()->addResourcePoints(1, 5);
-    board->showFlyingNumber(cVector2(0, 1), 0);
-    EXPECT_EQ(L"x", board->getMoneyText()->getText());
-    board->showFlyingNumber(cVector2(0, 0), 5);
     EXPECT_EQ(L"45", board->getMoneyText()->getText());
+    // An amount below 1 shows no number.
+    board->showFlyingNumber(cVector2(0, 1), 0);
+    EXPECT_EQ(TestLevel::countLive<cFlyingNumber>(), 0);
+    board->showFlyingNumber(cVector2(0, 0), 5);
+    EXPECT_EQ(TestLevel::countLive<cFlyingNumber>(), 1);
     ui.run(1.0f);
     EXPECT_EQ(TestLevel::countLive<cFlyingNumber>(), 0) << "the numbers fly their half second and go";
 }

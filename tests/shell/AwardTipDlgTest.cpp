@@ -266,12 +266,3 @@ TEST(AwardTipDlgFileTest, AFileWithFewerAwardsIsNotRefreshed) {
     EXPECT_EQ(gBoolProps.count("AwardXinRow"), 0u);
     delete dialog;
 }
-
-TEST(AwardTimeTest, TimesShowMinutesAndSecondsAndHoursFromAnHourOn) {
-    const struct {
-        int seconds;
-        const wchar_t* text;
-    } table[] = {{0, L"00:00"}, {75, L"01:15"}, {300, L"05:00"}, {3599, L"59:59"}, {7200, L"2:00:00"}, {-5, L"00:00"}};
-    for (const auto& row : table)
-        EXPECT_EQ(formatAwardTime(row.seconds), row.text) << row.seconds;
-}

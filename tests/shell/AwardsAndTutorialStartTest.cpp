@@ -45,14 +45,6 @@ protected:
         writeData("Logo=\"0\"");
         ui.start();
     }
-    void click(const cVector2& at) {
-        ui.moveTo(at.x, at.y);
-        ui.step();
-        ui.press();
-        ui.step();
-        ui.release();
-        ui.step();
-    }
     // A player who has played before, with these profile flags set.
     static void addPlayer(const wchar_t* name, std::initializer_list<const char*> flags) {
         delete getProfileManager();
@@ -77,17 +69,17 @@ protected:
         return openMenu();
     }
     void chooseInPlayerList(cMainMenu* menu, int row) {
-        click(menu->getChangeUserButton()->getPosition());
+        ui.hoverClick(menu->getChangeUserButton()->getPosition());
         ui.run(1.0f);
         ASSERT_NE(getSelectUserDialog(), nullptr);
-        click(getSelectUserDialog()->getUserList()->getRow(row)->getPosition());
+        ui.hoverClick(getSelectUserDialog()->getUserList()->getRow(row)->getPosition());
         ui.tapKey(Platform::KEY_ENTER);
         ui.run(1.5f);
         ASSERT_EQ(getSelectUserDialog(), nullptr);
     }
     // Opens the awards from the main menu; the dialog once faded in.
     cAwardTipDlg* openAwards(cMainMenu* menu) {
-        click(menu->getAwardsButton()->getPosition());
+        ui.hoverClick(menu->getAwardsButton()->getPosition());
         ui.run(1.0f);
         return cAwardTipDlg::getInstance();
     }
@@ -124,7 +116,7 @@ TEST_F(AwardsAndTutorialStartTest, TheMenusAwardsButtonOpensTheDialogAndEscapeOr
     ASSERT_EQ(openAwards(menu), dialog);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(menu->isVisible());
-    click(dialog->getReturnButton()->getPosition());
+    ui.hoverClick(dialog->getReturnButton()->getPosition());
     ui.run(1.0f);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(menu->isVisible());
@@ -145,7 +137,7 @@ TEST_F(AwardsAndTutorialStartTest, TheInGameMenusAwardButtonOpensTheDialogAndCom
     menu->enable();
     menu->fadeIn();
     ui.run(1.0f);
-    click(menu->getAwardButton()->getPosition());
+    ui.hoverClick(menu->getAwardButton()->getPosition());
     ui.run(1.0f);
     cAwardTipDlg* dialog = cAwardTipDlg::getInstance();
     ASSERT_NE(dialog, nullptr);
@@ -205,7 +197,7 @@ TEST_F(AwardsAndTutorialStartTest, AChangeOfPlayerSwapsTheTutorialAndTheAwardsSh
     EXPECT_FALSE(annas->isTipShown(3));
 
     // Leaving the list without a choice keeps Anna's tutorial.
-    click(menu->getChangeUserButton()->getPosition());
+    ui.hoverClick(menu->getChangeUserButton()->getPosition());
     ui.run(1.0f);
     ui.tapKey(Platform::KEY_ESCAPE);
     ui.run(1.5f);
@@ -228,7 +220,7 @@ TEST_F(AwardsAndTutorialStartTest, AChangeOfPlayerSwapsTheTutorialAndTheAwardsSh
     ui.run(1.0f);
 
     // A new name in the list: a new player whose tutorial starts from nothing.
-    click(menu->getChangeUserButton()->getPosition());
+    ui.hoverClick(menu->getChangeUserButton()->getPosition());
     ui.run(1.0f);
     ASSERT_NE(getSelectUserDialog(), nullptr);
     ui.type(L"\b\b\b\bCleo");

@@ -23,14 +23,6 @@ namespace {
 
 class PlayerDialogsTest : public FrontEndTest::Fixture {
 protected:
-    void click(const cVector2& at) {
-        ui.moveTo(at.x, at.y);
-        ui.step();
-        ui.press();
-        ui.step();
-        ui.release();
-        ui.step();
-    }
     // The menu on screen for the current player, as the loading screen leaves it.
     cMainMenu* openMenu() {
         registerPlayerDialogs();
@@ -113,7 +105,7 @@ TEST_F(PlayerDialogsTest, ChangeOfPlayerOpensThePlayerList) {
     ui.start();
     cMainMenu* menu = openMenuForAnnaAndBen();
     ASSERT_NE(menu, nullptr);
-    click(menu->getChangeUserButton()->getPosition());
+    ui.hoverClick(menu->getChangeUserButton()->getPosition());
     ui.run(1.0f);
     cSelectUserDialog* dialog = getSelectUserDialog();
     ASSERT_NE(dialog, nullptr);
@@ -125,7 +117,7 @@ TEST_F(PlayerDialogsTest, ChangeOfPlayerOpensThePlayerList) {
     ASSERT_EQ(dialog->getUserList()->getCount(), 2);
     EXPECT_EQ(dialog->getNameEdit()->getText(), L"Anna");
 
-    click(dialog->getUserList()->getRow(1)->getPosition());
+    ui.hoverClick(dialog->getUserList()->getRow(1)->getPosition());
     EXPECT_EQ(dialog->getNameEdit()->getText(), L"Ben");
     ui.tapKey(Platform::KEY_ENTER);
     ui.run(1.5f);
@@ -137,7 +129,7 @@ TEST_F(PlayerDialogsTest, ANewNameInThePlayerListMakesThatPlayer) {
     ui.start();
     cMainMenu* menu = openMenuForAnnaAndBen();
     ASSERT_NE(menu, nullptr);
-    click(menu->getChangeUserButton()->getPosition());
+    ui.hoverClick(menu->getChangeUserButton()->getPosition());
     ui.run(1.0f);
     ASSERT_NE(getSelectUserDialog(), nullptr);
     ui.type(L"\b\b\b\bCleo");
@@ -153,14 +145,14 @@ TEST_F(PlayerDialogsTest, EscapeInThePlayerListKeepsThePlayer) {
     ui.start();
     cMainMenu* menu = openMenuForAnnaAndBen();
     ASSERT_NE(menu, nullptr);
-    click(menu->getChangeUserButton()->getPosition());
+    ui.hoverClick(menu->getChangeUserButton()->getPosition());
     ui.run(1.0f);
     ASSERT_NE(getSelectUserDialog(), nullptr);
     ui.tapKey(Platform::KEY_ESCAPE);
     ui.run(1.5f);
     expectMenuFor(menu, L"Anna", 2);
     // The menu answers again: a second change of player opens the list once more.
-    click(menu->getChangeUserButton()->getPosition());
+    ui.hoverClick(menu->getChangeUserButton()->getPosition());
     ui.run(1.0f);
     EXPECT_NE(getSelectUserDialog(), nullptr);
 }
@@ -173,10 +165,10 @@ TEST_F(PlayerDialogsTest, LeavingTheListAfterARowWasChosenKeepsThatPlayer) {
     ui.start();
     cMainMenu* menu = openMenuForAnnaAndBen();
     ASSERT_NE(menu, nullptr);
-    click(menu->getChangeUserButton()->getPosition());
+    ui.hoverClick(menu->getChangeUserButton()->getPosition());
     ui.run(1.0f);
     ASSERT_NE(getSelectUserDialog(), nullptr);
-    click(getSelectUserDialog()->getUserList()->getRow(1)->getPosition());
+    ui.hoverClick(getSelectUserDialog()->getUserList()->getRow(1)->getPosition());
     ui.tapKey(Platform::KEY_ESCAPE);
     ui.run(1.5f);
     expectMenuFor(menu, L"Ben", 2);
@@ -187,11 +179,11 @@ TEST_F(PlayerDialogsTest, LeavingTheListAfterDeletingTheCurrentPlayerShowsTheNex
     ui.start();
     cMainMenu* menu = openMenuForAnnaAndBen();
     ASSERT_NE(menu, nullptr);
-    click(menu->getChangeUserButton()->getPosition());
+    ui.hoverClick(menu->getChangeUserButton()->getPosition());
     ui.run(1.0f);
     cSelectUserDialog* dialog = getSelectUserDialog();
     ASSERT_NE(dialog, nullptr);
-    click(dialog->getDeleteButton()->getPosition());
+    ui.hoverClick(dialog->getDeleteButton()->getPosition());
     ui.run(1.0f);
     ui.tapKey(Platform::KEY_ENTER);
     ui.run(1.0f);

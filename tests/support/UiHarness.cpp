@@ -301,6 +301,15 @@ void UiHarness::click(float x, float y, int button) {
     release(button);
 }
 
+void UiHarness::hoverClick(float x, float y, int button) {
+    moveTo(x, y);
+    step();
+    press(button);
+    step();
+    release(button);
+    step();
+}
+
 void UiHarness::keyDown(int keyCode) {
     start();
     m_devices->getKeyboard().press(keyCode);

@@ -160,13 +160,27 @@ public:
     void steps(int frames);
     // Runs frames until the given seconds have passed.
     void run(float seconds);
+    // Runs frames until the condition holds; false when it still does not after the given seconds.
+    template <class Condition> bool runUntil(Condition condition, float seconds = 10.0f) {
+        for (float t = 0; t < seconds; t += m_frameTime) {
+            if (condition())
+                return true;
+            step();
+        }
+        return condition();
+    }
 
     // Scripted input, delivered at the next step.
     void moveTo(float x, float y);
     void press(int button = 0);
     void release(int button = 0);
-    // Press, one frame, release (the next frame sees the release).
+    // Press, one frame, release (the next frame sees the release). The pointer does not stop on
+    // the point first, so nothing there is hovered before the press.
     void click(float x, float y, int button = 0);
+    // A click as a hand makes it: the pointer comes to rest on the point for a frame (what lies
+    // there is hovered), then the press and the release, a frame each.
+    void hoverClick(float x, float y, int button = 0);
+    void hoverClick(const Engine::cVector2& at, int button = 0) { hoverClick(at.x, at.y, button); }
     void keyDown(int keyCode);
     void keyUp(int keyCode);
     // Presses and releases the key within the next frame.

@@ -248,10 +248,8 @@ void cFieldMotions::stepToVehicle(float dt) {
             if (money > 0)
                 new cFlyingNumber(nullptr, 100, 700, money, false, "Meadow/View/FlyingNumber.xml");
             view->hide();
-            if (cMeadowView* board = m_field.getBoardView()) {
+            if (cMeadowView* board = m_field.getBoardView())
                 board->updateInfoPanel();
-                board->updateMoneyText();
-            }
         });
 }
 

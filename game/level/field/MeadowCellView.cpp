@@ -70,9 +70,8 @@ cMeadowCellView::cMeadowCellView(cWidget* parent) : cFrameButton(parent) {
 
 cMeadowCellView::cMeadowCellView(const cMeadowCellView& other)
     : cFrameButton(other), m_board(other.m_board), m_locks(other.m_locks), m_row(other.m_row), m_column(other.m_column),
-      m_shakeDuration(other.m_shakeDuration), m_shakeAmp(other.m_shakeAmp), m_shakeOmega(other.m_shakeOmega),
-      m_shakePhase(other.m_shakePhase), m_shakeFading(other.m_shakeFading), m_baseSize(other.m_baseSize),
-      m_randomShakeTime(other.m_randomShakeTime), m_afterMatchDelay(other.m_afterMatchDelay) {
+      m_shake(other.m_shake), m_baseSize(other.m_baseSize), m_randomShakeTime(other.m_randomShakeTime),
+      m_afterMatchDelay(other.m_afterMatchDelay) {
     m_locksPicture = cloneChild(other.m_locksPicture, this);
     m_partProto = cloneChild(other.m_partProto, this);
     m_configNumber = cloneChild(other.m_configNumber, this);
@@ -98,13 +97,7 @@ void cMeadowCellView::loadXML(const IXmlNode* node) {
     if (node->findNode("EditorTriggerNumber", child))
         m_triggerNumber->loadXML(child);
     m_triggerNumber->hide();
-    cLayoutReader::readFloat(node, L"shake_amp", m_shakeAmp);
-    float period = 0;
-    if (cLayoutReader::readDivisor(node, L"shake_period", period))
-        m_shakeOmega = float(2.0 * M_PI) / period;
-    cLayoutReader::readFloat(node, L"shake_phase", m_shakePhase);
-    cLayoutReader::readFloat(node, L"shake_time", m_shakeDuration);
-    cLayoutReader::readFloat(node, L"shake_fading", m_shakeFading);
+    m_shake.loadXML(node);
     cLayoutReader::readFloat(node, L"random_shake_time", m_randomShakeTime);
     cLayoutReader::readInt(node, L"simple_types", s_simpleTypes);
     cLayoutReader::readInt(node, L"wood_types", s_woodTypes);
@@ -403,24 +396,8 @@ void cMeadowCellView::onEditorHover() {
 void cMeadowCellView::process() {
     cFrameButton::process();
     const float dt = frameDelta();
-    auto damped = [this](float e) {
-        return m_shakeAmp * std::sin(m_shakeOmega * e + m_shakePhase) * std::exp(-m_shakeFading * e);
-    };
-    if (m_shaking) {
-        if (m_shakeDelay > 0) {
-            m_shakeDelay -= dt;
-        } else {
-            const float e = m_shakeElapsed += dt;
-            if (e > m_shakeDuration) {
-                m_shaking = false;
-                setPosition(m_homePosition);
-            } else {
-                cVector2 offset(damped(e), 0.0f);
-                offset.rotate(-m_shakeAngle);
-                setPosition(m_homePosition + offset);
-            }
-        }
-    }
+    if (m_shaking)
+        m_shaking = m_shake.stepAlong(*this, dt, m_shakeAngle, m_shakeDelay, m_shakeElapsed, m_homePosition);
     if (m_randomShake) {
         const float e = m_shakeElapsed += dt;
         if (e > m_randomShakeTime) {
@@ -431,7 +408,7 @@ void cMeadowCellView::process() {
             m_hideAfterShake = false;
         } else {
             m_shakeAngle = randomFloat(0, 360);
-            cVector2 offset(damped(e), 0.0f);
+            cVector2 offset(m_shake.offsetAt(e), 0.0f);
             offset.rotate(-m_shakeAngle);
             setPosition(m_homePosition + offset);
             if (m_hideAfterShake) {

@@ -7,6 +7,7 @@
 
 #include "engine/gui/FrameButton.h"
 #include "engine/gui/InputHooks.h"
+#include "game/level/field/DampedShake.h"
 #include "game/model/CellView.h"
 
 #include <array>
@@ -110,12 +111,8 @@ private:
     Engine::cPanel* m_locksPicture = nullptr;
     bool m_shaking = false;
     Engine::cVector2 m_homePosition;
-    float m_shakeDuration = 0;
+    cDampedShake m_shake;
     float m_shakeElapsed = 0;
-    float m_shakeAmp = 0;
-    float m_shakeOmega = 0;
-    float m_shakePhase = 0;
-    float m_shakeFading = 0;
     std::array<Engine::cProgressBar*, BORDER_COUNT> m_borders{};
     cCellPart* m_partProto = nullptr;
     bool m_userFlag = false;

@@ -54,12 +54,10 @@ cMeadowObjectView::cMeadowObjectView(const cMeadowObjectView& other)
       m_fallingAcceleration(other.m_fallingAcceleration), m_newLevelSpeed(other.m_newLevelSpeed),
       m_newLevelAccel(other.m_newLevelAccel), m_baseSize(other.m_baseSize), m_baseDepth(other.m_baseDepth),
       m_destroyTime(other.m_destroyTime), m_destroyEffectTime(other.m_destroyEffectTime),
-      m_shrinkRate(other.m_shrinkRate), m_beeSpeed(other.m_beeSpeed), m_shakeDuration(other.m_shakeDuration),
-      m_shakeAmp(other.m_shakeAmp), m_shakeOmega(other.m_shakeOmega), m_shakePhase(other.m_shakePhase),
-      m_shakeFading(other.m_shakeFading), m_startAnimationDelay(other.m_startAnimationDelay),
-      m_endAnimationDelay(other.m_endAnimationDelay), m_newLevelMaxDelay(other.m_newLevelMaxDelay),
-      m_endLevelDeltaTime(other.m_endLevelDeltaTime), m_endLevelDt(other.m_endLevelDt),
-      m_endLevelFluct(other.m_endLevelFluct), m_endLevelAccel(other.m_endLevelAccel),
+      m_shrinkRate(other.m_shrinkRate), m_beeSpeed(other.m_beeSpeed), m_shake(other.m_shake),
+      m_startAnimationDelay(other.m_startAnimationDelay), m_endAnimationDelay(other.m_endAnimationDelay),
+      m_newLevelMaxDelay(other.m_newLevelMaxDelay), m_endLevelDeltaTime(other.m_endLevelDeltaTime),
+      m_endLevelDt(other.m_endLevelDt), m_endLevelFluct(other.m_endLevelFluct), m_endLevelAccel(other.m_endLevelAccel),
       m_bouncingSpeed(other.m_bouncingSpeed), m_bouncingTime(other.m_bouncingTime), m_incSizeTime(other.m_incSizeTime),
       m_incSizeParam(other.m_incSizeParam), m_pulseK(other.m_pulseK), m_pulseEnd(other.m_pulseEnd),
       m_afterMatchDelay(other.m_afterMatchDelay), m_beforeMatchDelay(other.m_beforeMatchDelay),
@@ -102,13 +100,7 @@ void cMeadowObjectView::loadXML(const IXmlNode* node) {
     cLayoutReader::readFloat(node, L"end_level_delta_time", m_endLevelDeltaTime);
     cLayoutReader::readFloat(node, L"end_level_dt", m_endLevelDt);
     cLayoutReader::readFloat(node, L"end_level_fluct", m_endLevelFluct);
-    cLayoutReader::readFloat(node, L"shake_amp", m_shakeAmp);
-    float period = 0;
-    if (cLayoutReader::readDivisor(node, L"shake_period", period))
-        m_shakeOmega = float(2.0 * M_PI) / period;
-    cLayoutReader::readFloat(node, L"shake_phase", m_shakePhase);
-    cLayoutReader::readFloat(node, L"shake_time", m_shakeDuration);
-    cLayoutReader::readFloat(node, L"shake_fading", m_shakeFading);
+    m_shake.loadXML(node);
     cLayoutReader::readFloat(node, L"start_animation_delay", m_startAnimationDelay);
     cLayoutReader::readFloat(node, L"end_animation_delay", m_endAnimationDelay);
     cLayoutReader::readFloat(node, L"end_level_accel", m_endLevelAccel);
@@ -256,12 +248,9 @@ void cMeadowObjectView::process() {
         setAnimPosition(0);
         setPlayAnimation(false);
     }
-    auto damped = [this](float e) {
-        return m_shakeAmp * std::sin(m_shakeOmega * e + m_shakePhase) * std::exp(-m_shakeFading * e);
-    };
     if (m_shaking) {
         const float e = m_shakeElapsed += dt;
-        if (e > m_shakeDuration) {
+        if (e > m_shake.getDuration()) {
             m_shaking = false;
             // Someone else may own the piece by now (a fall the model began): leave it to them.
             if (!m_model || m_model->getState() == cMeadowObjectModel::MOVING) {
@@ -271,24 +260,11 @@ void cMeadowObjectView::process() {
                 attachInput();
             }
         } else {
-            setPosition(cVector2(m_homePosition.x + damped(e), m_homePosition.y));
+            setPosition(cVector2(m_homePosition.x + m_shake.offsetAt(e), m_homePosition.y));
         }
     }
-    if (m_directionalShake) {
-        if (m_shakeDelay > 0) {
-            m_shakeDelay -= dt;
-        } else {
-            const float e = m_shakeElapsed += dt;
-            if (e > m_shakeDuration) {
-                m_directionalShake = false;
-                setPosition(m_homePosition);
-            } else {
-                cVector2 offset(damped(e), 0.0f);
-                offset.rotate(-m_shakeAngle);
-                setPosition(m_homePosition + offset);
-            }
-        }
-    }
+    if (m_directionalShake)
+        m_directionalShake = m_shake.stepAlong(*this, dt, m_shakeAngle, m_shakeDelay, m_shakeElapsed, m_homePosition);
     if (m_model && m_model->getBonusTag() == BLAST_BONUS && !m_fireEffect && m_fieldView) {
         m_fireEffect = m_fieldView->copyBombFireEffect();
         m_fireEffect->play();

@@ -6,6 +6,7 @@
 // of a blast piece, and turns a press and a drag into the controller's clicks.
 
 #include "engine/gui/InputHooks.h"
+#include "game/level/field/DampedShake.h"
 #include "game/level/field/SinusSprite.h"
 #include "game/model/PieceView.h"
 #include "game/shell/TutorialManager.h"
@@ -67,7 +68,7 @@ public:
     const Engine::cVector2& getGrowRate() const { return m_growRate; }
     const Engine::cVector2& getShrinkRate() const { return m_shrinkRate; }
     float getMatchEffectTime() const { return m_matchEffectTime; }
-    float getShakeOmega() const { return m_shakeOmega; }
+    float getShakeOmega() const { return m_shake.getOmega(); }
     float getPulseK() const { return m_pulseK; }
     float getPulseEnd() const { return m_pulseEnd; }
     float getFallingSpeed() const { return m_fallingSpeed; }
@@ -152,12 +153,8 @@ protected:
     Engine::cPanel* m_overlay = nullptr;
     float m_beeSpeed = 0;
     float m_shakeElapsed = 0;
-    float m_shakeDuration = 0;
+    cDampedShake m_shake;
     bool m_shaking = false;
-    float m_shakeAmp = 0;
-    float m_shakeOmega = 0;
-    float m_shakePhase = 0;
-    float m_shakeFading = 0;
     bool m_hovered = false;
     float m_hoverTimer = 0;
     float m_startAnimationDelay = 0;
