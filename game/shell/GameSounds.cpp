@@ -45,7 +45,8 @@ void cGameSounds::loadXML(const IXmlNode* root) {
     if (!root || !root->findNode("Sounds", sounds))
         return;
     // Only the table is read here: a sound is loaded when it is first played, so that the start
-    // never waits for sounds the menu does not play.
+    // never waits for sounds the menu does not play. A missing file is named now all the same.
+    std::vector<std::string> paths;
     for (int i = 0; i < sounds->getChildCount(); ++i) {
         IXmlNode* node = nullptr;
         if (!sounds->getNodeAt(i, node))
@@ -56,7 +57,11 @@ void cGameSounds::loadXML(const IXmlNode* root) {
         auto* sound = new tSound;
         sound->path = wideToNarrow(node->getAttribute(L"path"));
         m_sounds[id] = sound;
+        if (!sound->path.empty())
+            paths.push_back(sound->path);
     }
+    if (cSoundSystem* system = getSoundSystem())
+        system->checkSampleFiles(paths);
 }
 
 cSoundSample* cGameSounds::sampleOf(tSound& sound) {

@@ -2,8 +2,9 @@
 
 // The game's sounds by id: the table read from "Meadow/Sounds/GameSounds.xml", played once,
 // looped, as music, or once with a cool-down that keeps rapid repeats from piling up. A sound is
-// loaded (decoded, or opened to stream) when it is first played, in the frame that plays it. It is a
-// widget only to get the per-frame update that counts the cool-downs down.
+// loaded (decoded, or opened to stream) when it is first played, in the frame that plays it; a
+// file the table names that is missing is logged when the table is read. It is a widget only to
+// get the per-frame update that counts the cool-downs down.
 
 #include "engine/core/Singleton.h"
 #include "engine/gui/Widget.h"

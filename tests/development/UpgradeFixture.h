@@ -230,7 +230,7 @@ protected:
         for (const std::string& page : pages) {
             const std::string stem = "Atlases/" + page;
             atlases += "<Atlas><Path>" + stem + ".mpx</Path><Map>" + stem + ".xml</Map></Atlas>";
-            copy(stem + ".png");
+            copy(stem + ".mpx");
             copy(stem + ".xml");
         }
         ui.writeFile("atlases.xml", atlases + "</Atlases>");
