@@ -74,6 +74,9 @@ public:
 
     // Draw calls issued since creation, for statistics and benchmarks.
     uint64_t getDrawCallCount() const { return m_drawCalls; }
+    // The OpenGL texture object of a texture, for a benchmark that draws the device's textures
+    // with OpenGL of its own; 0 for an unknown handle.
+    GLuint getGlTexture(tTextureHandle texture) const;
     std::string describe() const { return m_context->describe(); }
 
 private:

@@ -71,6 +71,11 @@ cGlRenderDevice::cProgram cGlRenderDevice::linkProgram(const char* vertexSource,
     return program;
 }
 
+GLuint cGlRenderDevice::getGlTexture(tTextureHandle texture) const {
+    auto it = m_textures.find(texture);
+    return it == m_textures.end() ? 0 : it->second.id;
+}
+
 tResult cGlRenderDevice::createTexture(int width, int height, ePool, tTextureHandle& out) {
     out = 0;
     if (width <= 0 || height <= 0 || width > m_maxTextureSize || height > m_maxTextureSize)
