@@ -276,3 +276,72 @@ TEST(GlRenderDevice, TexelsNoUpdateWroteAreZero) {
         device->destroyTexture(texture);
     }
 }
+
+// The alpha test compares a pixel's 8-bit alpha with the reference, drawn with a texture or
+// without (the device draws each through a program of its own).
+TEST(GlRenderDevice, AlphaTestKeepsThePixelsItsComparisonLetsThrough) {
+    MEADOW_PIXEL_DEVICE(device, 32, 8);
+    setSpriteState(*device, 32, 8);
+    device->setRenderState(RS_ALPHA_BLEND_ENABLE, 0);
+    device->setRenderState(RS_ALPHA_TEST_ENABLE, 1);
+    device->setRenderState(RS_ALPHA_REF, 0x80);
+    tTextureHandle white = 0;
+    ASSERT_EQ(RESULT_OK, device->createTexture(2, 2, POOL_MANAGED, white));
+    const std::vector<uint32_t> texels(4, 0xFFFFFFFFu);
+    device->updateTexture(white, 0, 0, 2, 2, texels.data(), 2 * 4);
+    // Three quads of red, with the alphas just under, at and just over the reference.
+    const uint32_t alphas[3] = {0x7F, 0x80, 0x81};
+    Vertex corners[12];
+    for (int i = 0; i < 3; ++i) {
+        const float left = float(i * 8) - 0.5f, right = left + 8;
+        const uint32_t color = (alphas[i] << 24) | 0xFF0000u;
+        corners[i * 4 + 0] = {left, -0.5f, 0, color, 0, 0};
+        corners[i * 4 + 1] = {right, -0.5f, 0, color, 1, 0};
+        corners[i * 4 + 2] = {left, 7.5f, 0, color, 0, 1};
+        corners[i * 4 + 3] = {right, 7.5f, 0, color, 1, 1};
+    }
+    tBufferHandle vb = 0, ib = 0;
+    ASSERT_EQ(RESULT_OK,
+              device->createVertexBuffer(sizeof(corners), FVF_XYZ | FVF_DIFFUSE | FVF_TEX1, true, POOL_DEFAULT, vb));
+    ASSERT_EQ(RESULT_OK, device->createIndexBuffer(36, true, POOL_DEFAULT, ib));
+    std::memcpy(device->lockBuffer(vb, true), corners, sizeof(corners));
+    device->unlockBuffer(vb);
+    uint16_t indices[18];
+    for (uint16_t i = 0; i < 3; ++i) {
+        const uint16_t quad[6] = {0, 2, 1, 1, 2, 3};
+        for (int k = 0; k < 6; ++k)
+            indices[i * 6 + k] = uint16_t(i * 4 + quad[k]);
+    }
+    std::memcpy(device->lockBuffer(ib, true), indices, sizeof(indices));
+    device->unlockBuffer(ib);
+    device->setStreamSource(vb, sizeof(Vertex));
+    device->setIndices(ib);
+    device->setVertexFormat(FVF_XYZ | FVF_DIFFUSE | FVF_TEX1);
+    struct Case {
+        eCompare function;
+        bool kept[3]; // under, at and over the reference
+    } cases[] = {{CMP_NEVER, {false, false, false}},       {CMP_LESS, {true, false, false}},
+                 {CMP_EQUAL, {false, true, false}},        {CMP_LESS_EQUAL, {true, true, false}},
+                 {CMP_GREATER, {false, false, true}},      {CMP_NOT_EQUAL, {true, false, true}},
+                 {CMP_GREATER_EQUAL, {false, true, true}}, {CMP_ALWAYS, {true, true, true}}};
+    for (const tTextureHandle texture : {tTextureHandle(0), white})
+        for (const Case& c : cases) {
+            SCOPED_TRACE("function " + std::to_string(int(c.function)) + (texture ? ", textured" : ""));
+            device->setTexture(texture);
+            device->setRenderState(RS_ALPHA_FUNC, c.function);
+            device->clear(CLEAR_TARGET, 0xFF000000u, 0, 0);
+            device->drawIndexedTriangles(0, 0, 12, 0, 6);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_TRUE(TestSupport::pixelNear(*device, i * 8 + 4, 4, c.kept[i] ? 0xFF0000 : 0x000000))
+                    << "alpha " << alphas[i];
+        }
+    // A new reference holds from the next draw on.
+    device->setTexture(0);
+    device->setRenderState(RS_ALPHA_FUNC, CMP_GREATER);
+    device->setRenderState(RS_ALPHA_REF, 0x7F);
+    device->clear(CLEAR_TARGET, 0xFF000000u, 0, 0);
+    device->drawIndexedTriangles(0, 0, 12, 0, 6);
+    EXPECT_TRUE(TestSupport::pixelNear(*device, 4, 4, 0x000000));
+    EXPECT_TRUE(TestSupport::pixelNear(*device, 12, 4, 0xFF0000));
+    device->destroyTexture(white);
+}

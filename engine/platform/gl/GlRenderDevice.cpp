@@ -78,12 +78,17 @@ cGlRenderDevice::cGlRenderDevice(std::unique_ptr<IGlContext> context, const cPre
         glGetFloatv(MAX_ANISOTROPY_MAX, &m_maxAnisotropy);
 
     std::string error;
-    m_fragmentShader = compileShader(GL_FRAGMENT_SHADER, FRAGMENT_PROGRAM, error);
-    if (!m_fragmentShader)
-        throw std::string("OpenGL fragment shader: ") + error;
-    m_fixed = linkProgram(FIXED_VERTEX_PROGRAM, error);
-    if (!m_fixed.id) {
-        glDeleteShader(m_fragmentShader);
+    for (int variant = 0; variant < FRAGMENT_VARIANTS; ++variant) {
+        m_fragmentShaders[variant] = compileShader(GL_FRAGMENT_SHADER, fragmentProgram(variant).c_str(), error);
+        if (!m_fragmentShaders[variant]) {
+            for (GLuint shader : m_fragmentShaders)
+                glDeleteShader(shader);
+            throw std::string("OpenGL fragment shader: ") + error;
+        }
+    }
+    if (!linkPrograms(FIXED_VERTEX_PROGRAM, m_fixed, error)) {
+        for (GLuint shader : m_fragmentShaders)
+            glDeleteShader(shader);
         throw std::string("OpenGL vertex shader: ") + error;
     }
     glGenVertexArrays(1, &m_vertexArray);
@@ -115,9 +120,10 @@ cGlRenderDevice::~cGlRenderDevice() {
     for (auto& buffer : m_buffers)
         glDeleteBuffers(1, &buffer.second.id);
     for (auto& shader : m_shaders)
-        glDeleteProgram(shader.second.id);
-    glDeleteProgram(m_fixed.id);
-    glDeleteShader(m_fragmentShader);
+        deletePrograms(shader.second);
+    deletePrograms(m_fixed);
+    for (GLuint shader : m_fragmentShaders)
+        glDeleteShader(shader);
     glDeleteSamplers(1, &m_sampler);
     glDeleteVertexArrays(1, &m_vertexArray);
     if (m_lastFrame)

@@ -11,6 +11,7 @@
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -105,9 +106,10 @@ private:
         GLint world = -1, viewProj = -1, blendWeights = -1, indexedBlend = -1, lighting = -1, vertexColor = -1;
         GLint ambient = -1, matDiffuse = -1, matAmbient = -1, matEmissive = -1, lightCount = -1;
         GLint lightDiffuse = -1, lightAmbient = -1, lightPosition = -1, lightDirection = -1, lightFactors = -1;
-        GLint lightCone = -1, pixelOffset = -1, texture = -1, textured = -1, alphaTest = -1, alphaFunc = -1;
-        GLint alphaRef = -1, constants = -1;
+        GLint lightCone = -1, pixelOffset = -1, texture = -1, alphaPass = -1, constants = -1;
     };
+    // A vertex program linked with each variant of the fragment program (GlShaders.h).
+    using cPrograms = std::array<cProgram, 4>;
 
     static constexpr int CONSTANT_REGISTERS = 96;
     // Unpacked 0xAARRGGBB as r, g, b, a floats.
@@ -120,7 +122,9 @@ private:
     // buffer's size, depth and stencil; else the off-screen one, copied to the window on
     // present (full screen's fitted picture, headless contexts).
     void chooseTarget();
-    cProgram linkProgram(const char* vertexSource, std::string& error);
+    // False with the compiler's or linker's words when a variant cannot be made.
+    bool linkPrograms(const char* vertexSource, cPrograms& out, std::string& error);
+    static void deletePrograms(const cPrograms& programs);
     void applyRenderState(eRenderState state, uint32_t value);
     void applySamplerState(eSamplerState state, uint32_t value);
     // Brings GL to the target set: everything when force, else only what differs from m_state.
@@ -138,15 +142,15 @@ private:
     GLuint m_target = 0;               // the framebuffer frames are drawn into now
     bool m_windowTargetUsable = false; // the window's framebuffer has depth 24 and stencil 8
     GLuint m_vertexArray = 0, m_sampler = 0;
-    cProgram m_fixed;
-    GLuint m_fragmentShader = 0;
+    cPrograms m_fixed;
+    GLuint m_fragmentShaders[4] = {};
     int m_maxTextureSize = 4096;
     float m_maxAnisotropy = 0; // 0 without the extension
 
     uint32_t m_nextHandle = 1;
     std::unordered_map<uint32_t, cTexture> m_textures;
     std::unordered_map<uint32_t, cBuffer> m_buffers;
-    std::unordered_map<uint32_t, cProgram> m_shaders;
+    std::unordered_map<uint32_t, cPrograms> m_shaders;
 
     cRenderStateSet m_state;
     std::vector<cRenderStateSet> m_saved;

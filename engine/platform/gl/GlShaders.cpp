@@ -106,40 +106,39 @@ void main() {
 }
 )";
 
-const char* const FRAGMENT_PROGRAM = R"(#version 330 core
+const char* const FRAGMENT_PROGRAM = R"(
 in vec4 v_color;
 in vec2 v_texcoord;
 
 uniform sampler2D u_texture;
-uniform bool u_textured;
-uniform bool u_alphaTest;
-uniform int u_alphaFunc;
-uniform float u_alphaRef;
+// The 8-bit alphas the alpha test lets through: those from x to y, or with z set all but those.
+uniform vec3 u_alphaPass;
 
 out vec4 o_color;
 
-bool passes(float a, float reference) {
-    if (u_alphaFunc == 1) return false;
-    if (u_alphaFunc == 2) return a < reference;
-    if (u_alphaFunc == 3) return a == reference;
-    if (u_alphaFunc == 4) return a <= reference;
-    if (u_alphaFunc == 5) return a > reference;
-    if (u_alphaFunc == 6) return a != reference;
-    if (u_alphaFunc == 7) return a >= reference;
-    return true;
-}
-
 void main() {
     vec4 color = v_color;
-    if (u_textured) {
-        color *= texture(u_texture, v_texcoord);
-    }
+#ifdef TEXTURED
+    color *= texture(u_texture, v_texcoord);
+#endif
+#ifdef ALPHA_TEST
     // The alpha test compares 8-bit values, as the engine's references are.
-    if (u_alphaTest && !passes(floor(color.a * 255.0 + 0.5), u_alphaRef)) {
+    float alpha = floor(color.a * 255.0 + 0.5);
+    if ((alpha >= u_alphaPass.x && alpha <= u_alphaPass.y) == (u_alphaPass.z > 0.5)) {
         discard;
     }
+#endif
     o_color = color;
 }
 )";
+
+std::string fragmentProgram(int variant) {
+    std::string source = "#version 330 core\n";
+    if (variant & FRAGMENT_TEXTURED)
+        source += "#define TEXTURED\n";
+    if (variant & FRAGMENT_ALPHA_TEST)
+        source += "#define ALPHA_TEST\n";
+    return source + FRAGMENT_PROGRAM;
+}
 
 } // namespace Platform
