@@ -278,7 +278,7 @@ TEST(GlRenderDevice, TexelsNoUpdateWroteAreZero) {
 }
 
 // The alpha test compares a pixel's 8-bit alpha with the reference, drawn with a texture or
-// without (the device draws each through a program of its own).
+// without (the device then samples a texel of white).
 TEST(GlRenderDevice, AlphaTestKeepsThePixelsItsComparisonLetsThrough) {
     MEADOW_PIXEL_DEVICE(device, 32, 8);
     setSpriteState(*device, 32, 8);

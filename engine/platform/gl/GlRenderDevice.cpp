@@ -78,17 +78,12 @@ cGlRenderDevice::cGlRenderDevice(std::unique_ptr<IGlContext> context, const cPre
         glGetFloatv(MAX_ANISOTROPY_MAX, &m_maxAnisotropy);
 
     std::string error;
-    for (int variant = 0; variant < FRAGMENT_VARIANTS; ++variant) {
-        m_fragmentShaders[variant] = compileShader(GL_FRAGMENT_SHADER, fragmentProgram(variant).c_str(), error);
-        if (!m_fragmentShaders[variant]) {
-            for (GLuint shader : m_fragmentShaders)
-                glDeleteShader(shader);
-            throw std::string("OpenGL fragment shader: ") + error;
-        }
-    }
-    if (!linkPrograms(FIXED_VERTEX_PROGRAM, m_fixed, error)) {
-        for (GLuint shader : m_fragmentShaders)
-            glDeleteShader(shader);
+    m_fragmentShader = compileShader(GL_FRAGMENT_SHADER, FRAGMENT_PROGRAM, error);
+    if (!m_fragmentShader)
+        throw std::string("OpenGL fragment shader: ") + error;
+    m_fixed = linkProgram(FIXED_VERTEX_PROGRAM, error);
+    if (!m_fixed.id) {
+        glDeleteShader(m_fragmentShader);
         throw std::string("OpenGL vertex shader: ") + error;
     }
     glGenVertexArrays(1, &m_vertexArray);
@@ -96,6 +91,11 @@ cGlRenderDevice::cGlRenderDevice(std::unique_ptr<IGlContext> context, const cPre
     glGenSamplers(1, &m_sampler);
     glBindSampler(0, m_sampler);
     glActiveTexture(GL_TEXTURE0);
+    const GLubyte white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &m_white);
+    glBindTexture(GL_TEXTURE_2D, m_white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glBindTexture(GL_TEXTURE_2D, 0);
     int drawableWidth = 0, drawableHeight = 0;
     m_context->getDrawableSize(drawableWidth, drawableHeight);
     if (drawableWidth > 0 && drawableHeight > 0) {
@@ -120,10 +120,10 @@ cGlRenderDevice::~cGlRenderDevice() {
     for (auto& buffer : m_buffers)
         glDeleteBuffers(1, &buffer.second.id);
     for (auto& shader : m_shaders)
-        deletePrograms(shader.second);
-    deletePrograms(m_fixed);
-    for (GLuint shader : m_fragmentShaders)
-        glDeleteShader(shader);
+        glDeleteProgram(shader.second.id);
+    glDeleteProgram(m_fixed.id);
+    glDeleteShader(m_fragmentShader);
+    glDeleteTextures(1, &m_white);
     glDeleteSamplers(1, &m_sampler);
     glDeleteVertexArrays(1, &m_vertexArray);
     if (m_lastFrame)

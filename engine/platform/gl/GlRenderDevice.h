@@ -11,7 +11,6 @@
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 
-#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -108,8 +107,6 @@ private:
         GLint lightDiffuse = -1, lightAmbient = -1, lightPosition = -1, lightDirection = -1, lightFactors = -1;
         GLint lightCone = -1, pixelOffset = -1, texture = -1, alphaPass = -1, constants = -1;
     };
-    // A vertex program linked with each variant of the fragment program (GlShaders.h).
-    using cPrograms = std::array<cProgram, 4>;
 
     static constexpr int CONSTANT_REGISTERS = 96;
     // Unpacked 0xAARRGGBB as r, g, b, a floats.
@@ -122,9 +119,7 @@ private:
     // buffer's size, depth and stencil; else the off-screen one, copied to the window on
     // present (full screen's fitted picture, headless contexts).
     void chooseTarget();
-    // False with the compiler's or linker's words when a variant cannot be made.
-    bool linkPrograms(const char* vertexSource, cPrograms& out, std::string& error);
-    static void deletePrograms(const cPrograms& programs);
+    cProgram linkProgram(const char* vertexSource, std::string& error);
     void applyRenderState(eRenderState state, uint32_t value);
     void applySamplerState(eSamplerState state, uint32_t value);
     // Brings GL to the target set: everything when force, else only what differs from m_state.
@@ -142,15 +137,16 @@ private:
     GLuint m_target = 0;               // the framebuffer frames are drawn into now
     bool m_windowTargetUsable = false; // the window's framebuffer has depth 24 and stencil 8
     GLuint m_vertexArray = 0, m_sampler = 0;
-    cPrograms m_fixed;
-    GLuint m_fragmentShaders[4] = {};
+    GLuint m_white = 0; // one texel that draws without a texture sample
+    cProgram m_fixed;
+    GLuint m_fragmentShader = 0;
     int m_maxTextureSize = 4096;
     float m_maxAnisotropy = 0; // 0 without the extension
 
     uint32_t m_nextHandle = 1;
     std::unordered_map<uint32_t, cTexture> m_textures;
     std::unordered_map<uint32_t, cBuffer> m_buffers;
-    std::unordered_map<uint32_t, cPrograms> m_shaders;
+    std::unordered_map<uint32_t, cProgram> m_shaders;
 
     cRenderStateSet m_state;
     std::vector<cRenderStateSet> m_saved;

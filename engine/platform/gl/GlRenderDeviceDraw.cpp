@@ -3,8 +3,6 @@
 
 #include "engine/platform/gl/GlRenderDevice.h"
 
-#include "engine/platform/gl/GlShaders.h"
-
 #include <GL/glext.h>
 
 #include <algorithm>
@@ -28,7 +26,7 @@ cDeviceMatrix multiply(const cDeviceMatrix& a, const cDeviceMatrix& b) {
 }
 
 // The alphas (0-255) an alpha test of the function and reference lets through: from pass[0] to
-// pass[1], or with pass[2] set all but those.
+// pass[1], or with pass[2] set all but those. Unknown functions let every alpha through.
 void alphaPass(uint32_t function, uint32_t reference, float pass[3]) {
     const float r = float(reference);
     float low = -1, high = 256, invert = 0;
@@ -142,15 +140,11 @@ void cGlRenderDevice::setupVertexLayout(uint32_t baseVertex) {
 bool cGlRenderDevice::prepareDraw(uint32_t baseVertex) {
     if (m_lost)
         return false;
-    const uint32_t* s = m_state.renderStates;
-    auto texture = m_textures.find(m_state.texture);
-    GLuint textureId = texture == m_textures.end() ? 0 : texture->second.id;
-    const int variant = (textureId ? FRAGMENT_TEXTURED : 0) | (s[RS_ALPHA_TEST_ENABLE] ? FRAGMENT_ALPHA_TEST : 0);
-    const cProgram* program = &m_fixed[size_t(variant)];
+    const cProgram* program = &m_fixed;
     if (m_state.shader) {
         auto it = m_shaders.find(m_state.shader);
         if (it != m_shaders.end())
-            program = &it->second[size_t(variant)];
+            program = &it->second;
     }
     if (program != m_boundProgram) {
         glUseProgram(program->id);
@@ -158,6 +152,7 @@ bool cGlRenderDevice::prepareDraw(uint32_t baseVertex) {
         m_uniformsDirty = true;
         m_lightsDirty = true;
     }
+    const uint32_t* s = m_state.renderStates;
     if (m_uniformsDirty) {
         m_uniformsDirty = false;
         glUniformMatrix4fv(program->world, MAX_WORLD_MATRICES, GL_FALSE, m_state.worlds[0].m);
@@ -175,11 +170,9 @@ bool cGlRenderDevice::prepareDraw(uint32_t baseVertex) {
         // (GL's y-up rule alone would keep the bottom one).
         const float shift = 1.0f - 2.0f / 256.0f;
         glUniform2f(program->pixelOffset, shift / float(m_parameters.width), -shift / float(m_parameters.height));
-        if (program->alphaPass >= 0) {
-            float pass[3];
-            alphaPass(s[RS_ALPHA_FUNC], s[RS_ALPHA_REF] & 0xFF, pass);
-            glUniform3fv(program->alphaPass, 1, pass);
-        }
+        float pass[3];
+        alphaPass(s[RS_ALPHA_TEST_ENABLE] ? s[RS_ALPHA_FUNC] : uint32_t(CMP_ALWAYS), s[RS_ALPHA_REF] & 0xFF, pass);
+        glUniform3fv(program->alphaPass, 1, pass);
         if (program->constants >= 0)
             glUniform4fv(program->constants, CONSTANT_REGISTERS, m_constants);
     }
@@ -223,7 +216,9 @@ bool cGlRenderDevice::prepareDraw(uint32_t baseVertex) {
     }
     glUniform1i(program->vertexColor, (m_state.vertexFormat & FVF_DIFFUSE) ? 1 : 0);
 
-    if (textureId && !texture->second.cleared)
+    auto texture = m_textures.find(m_state.texture);
+    GLuint textureId = texture == m_textures.end() ? m_white : texture->second.id;
+    if (textureId != m_white && !texture->second.cleared)
         clearTexture(texture->second);
     if (textureId != m_boundTexture) {
         glBindTexture(GL_TEXTURE_2D, textureId);

@@ -12,72 +12,60 @@
 
 namespace Platform {
 
-bool cGlRenderDevice::linkPrograms(const char* vertexSource, cPrograms& out, std::string& error) {
-    out = cPrograms();
+cGlRenderDevice::cProgram cGlRenderDevice::linkProgram(const char* vertexSource, std::string& error) {
+    cProgram program;
     GLuint vertex = compileShader(GL_VERTEX_SHADER, vertexSource, error);
     if (!vertex)
-        return false;
-    for (int variant = 0; variant < FRAGMENT_VARIANTS; ++variant) {
-        GLuint id = glCreateProgram();
-        glAttachShader(id, vertex);
-        glAttachShader(id, m_fragmentShaders[variant]);
-        glBindAttribLocation(id, 0, "a_position");
-        glBindAttribLocation(id, 1, "a_weights");
-        glBindAttribLocation(id, 2, "a_indices");
-        glBindAttribLocation(id, 3, "a_normal");
-        glBindAttribLocation(id, 4, "a_color");
-        glBindAttribLocation(id, 6, "a_texcoord");
-        glLinkProgram(id);
-        glDetachShader(id, vertex);
-        glDetachShader(id, m_fragmentShaders[variant]);
-        GLint ok = 0;
-        glGetProgramiv(id, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char log[1024] = {};
-            glGetProgramInfoLog(id, sizeof(log) - 1, nullptr, log);
-            error = log;
-            glDeleteProgram(id);
-            glDeleteShader(vertex);
-            deletePrograms(out);
-            out = cPrograms();
-            return false;
-        }
-        cProgram& program = out[size_t(variant)];
-        program.id = id;
-        auto at = [id](const char* name) { return glGetUniformLocation(id, name); };
-        program.world = at("u_world");
-        program.viewProj = at("u_viewProj");
-        program.blendWeights = at("u_blendWeights");
-        program.indexedBlend = at("u_indexedBlend");
-        program.lighting = at("u_lighting");
-        program.vertexColor = at("u_vertexColor");
-        program.ambient = at("u_ambient");
-        program.matDiffuse = at("u_matDiffuse");
-        program.matAmbient = at("u_matAmbient");
-        program.matEmissive = at("u_matEmissive");
-        program.lightCount = at("u_lightCount");
-        program.lightDiffuse = at("u_lightDiffuse");
-        program.lightAmbient = at("u_lightAmbient");
-        program.lightPosition = at("u_lightPosition");
-        program.lightDirection = at("u_lightDirection");
-        program.lightFactors = at("u_lightFactors");
-        program.lightCone = at("u_lightCone");
-        program.pixelOffset = at("u_pixelOffset");
-        program.texture = at("u_texture");
-        program.alphaPass = at("u_alphaPass");
-        program.constants = at("u_constants");
-        glUseProgram(id);
-        glUniform1i(program.texture, 0);
-    }
+        return program;
+    GLuint id = glCreateProgram();
+    glAttachShader(id, vertex);
+    glAttachShader(id, m_fragmentShader);
+    glBindAttribLocation(id, 0, "a_position");
+    glBindAttribLocation(id, 1, "a_weights");
+    glBindAttribLocation(id, 2, "a_indices");
+    glBindAttribLocation(id, 3, "a_normal");
+    glBindAttribLocation(id, 4, "a_color");
+    glBindAttribLocation(id, 6, "a_texcoord");
+    glLinkProgram(id);
+    glDetachShader(id, vertex);
+    glDetachShader(id, m_fragmentShader);
     glDeleteShader(vertex);
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(id, sizeof(log) - 1, nullptr, log);
+        error = log;
+        glDeleteProgram(id);
+        return program;
+    }
+    program.id = id;
+    auto at = [id](const char* name) { return glGetUniformLocation(id, name); };
+    program.world = at("u_world");
+    program.viewProj = at("u_viewProj");
+    program.blendWeights = at("u_blendWeights");
+    program.indexedBlend = at("u_indexedBlend");
+    program.lighting = at("u_lighting");
+    program.vertexColor = at("u_vertexColor");
+    program.ambient = at("u_ambient");
+    program.matDiffuse = at("u_matDiffuse");
+    program.matAmbient = at("u_matAmbient");
+    program.matEmissive = at("u_matEmissive");
+    program.lightCount = at("u_lightCount");
+    program.lightDiffuse = at("u_lightDiffuse");
+    program.lightAmbient = at("u_lightAmbient");
+    program.lightPosition = at("u_lightPosition");
+    program.lightDirection = at("u_lightDirection");
+    program.lightFactors = at("u_lightFactors");
+    program.lightCone = at("u_lightCone");
+    program.pixelOffset = at("u_pixelOffset");
+    program.texture = at("u_texture");
+    program.alphaPass = at("u_alphaPass");
+    program.constants = at("u_constants");
+    glUseProgram(id);
+    glUniform1i(program.texture, 0);
     m_boundProgram = nullptr;
-    return true;
-}
-
-void cGlRenderDevice::deletePrograms(const cPrograms& programs) {
-    for (const cProgram& program : programs)
-        if (program.id)
-            glDeleteProgram(program.id);
+    return program;
 }
 
 GLuint cGlRenderDevice::getGlTexture(tTextureHandle texture) const {
@@ -257,11 +245,11 @@ tResult cGlRenderDevice::createVertexShader(const uint8_t* bytes, size_t count, 
         return RESULT_INVALID_CALL;
     std::string source(reinterpret_cast<const char*>(bytes), count);
     std::string error;
-    cPrograms programs;
-    if (!linkPrograms(source.c_str(), programs, error))
+    cProgram program = linkProgram(source.c_str(), error);
+    if (!program.id)
         return RESULT_INVALID_CALL;
     out = m_nextHandle++;
-    m_shaders[out] = programs;
+    m_shaders[out] = program;
     return RESULT_OK;
 }
 
@@ -269,10 +257,9 @@ void cGlRenderDevice::destroyVertexShader(tShaderHandle shader) {
     auto it = m_shaders.find(shader);
     if (it == m_shaders.end())
         return;
-    for (const cProgram& program : it->second)
-        if (m_boundProgram == &program)
-            m_boundProgram = nullptr;
-    deletePrograms(it->second);
+    if (m_boundProgram == &it->second)
+        m_boundProgram = nullptr;
+    glDeleteProgram(it->second.id);
     m_shaders.erase(it);
     if (m_state.shader == shader)
         m_state.shader = 0;

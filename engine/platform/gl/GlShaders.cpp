@@ -106,39 +106,28 @@ void main() {
 }
 )";
 
-const char* const FRAGMENT_PROGRAM = R"(
+const char* const FRAGMENT_PROGRAM = R"(#version 330 core
 in vec4 v_color;
 in vec2 v_texcoord;
 
+// A draw without a texture samples a texel of white.
 uniform sampler2D u_texture;
-// The 8-bit alphas the alpha test lets through: those from x to y, or with z set all but those.
+// The 8-bit alphas the alpha test lets through: those from x to y, or with z set all but those;
+// without the test, all of them.
 uniform vec3 u_alphaPass;
 
 out vec4 o_color;
 
+// No branch on a uniform: a software renderer works through every branch for each pixel.
 void main() {
-    vec4 color = v_color;
-#ifdef TEXTURED
-    color *= texture(u_texture, v_texcoord);
-#endif
-#ifdef ALPHA_TEST
+    vec4 color = v_color * texture(u_texture, v_texcoord);
     // The alpha test compares 8-bit values, as the engine's references are.
     float alpha = floor(color.a * 255.0 + 0.5);
     if ((alpha >= u_alphaPass.x && alpha <= u_alphaPass.y) == (u_alphaPass.z > 0.5)) {
         discard;
     }
-#endif
     o_color = color;
 }
 )";
-
-std::string fragmentProgram(int variant) {
-    std::string source = "#version 330 core\n";
-    if (variant & FRAGMENT_TEXTURED)
-        source += "#define TEXTURED\n";
-    if (variant & FRAGMENT_ALPHA_TEST)
-        source += "#define ALPHA_TEST\n";
-    return source + FRAGMENT_PROGRAM;
-}
 
 } // namespace Platform
