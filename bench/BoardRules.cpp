@@ -2,8 +2,8 @@
 // 12 x 12, on a fresh start board and on a board without any move, where the search runs to
 // its end), and one whole move on 9 x 9: swap, figures, payment, falls, refill and cascades
 // until the board is at rest. The same whole move on a plain integer grid (the same move search,
-// runs, payment, falls and refill, written the simplest way) is the yardstick: the model's move
-// should stay within 3 times the grid's.
+// runs, payment, falls and refill, on bytes with a border that spares the bounds tests: the least
+// a program does for it) is the yardstick: the model's move should stay within 3 times the grid's.
 
 #include "engine/core/Random.h"
 #include "engine/core/XmlDocument.h"
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -148,84 +149,94 @@ void BM_WholeMove(benchmark::State& state) {
 // ---- The plain integer-grid reference ----
 
 // A copy of the board as piece types (0 = empty), row 0 at the bottom, the top row feeding
-// new pieces, with the model's hint rotation, rules and random draws.
+// new pieces, with the model's hint rotation, rules and random draws: the least a program does
+// for the same move. The grid has a border of two empty cells, so that a look at a neighbour
+// needs no bounds test (an empty cell never matches a piece).
 struct cIntBoard {
     static constexpr int SIZE = 9;
-    std::array<int, SIZE * SIZE> types{};
+    static constexpr int BORDER = 2;
+    static constexpr int STRIDE = SIZE + 2 * BORDER;
+    std::array<int8_t, STRIDE * STRIDE> cells{};
     int hintIndex = 0;
     int64_t money = 0;
 
-    int& at(int r, int c) { return types[size_t(r * SIZE + c)]; }
-    int get(int r, int c) const {
-        return r < 0 || r >= SIZE || c < 0 || c >= SIZE ? -1 - (r * SIZE + c) : types[size_t(r * SIZE + c)];
-    }
+    static constexpr int index(int r, int c) { return (r + BORDER) * STRIDE + c + BORDER; }
+    int8_t& at(int r, int c) { return cells[size_t(index(r, c))]; }
     static int draw() { return int(float(Engine::randomNext()) / 32768.0f * 5.0f) + 1; }
 
-    bool runThrough(int r, int c) const {
-        const int t = get(r, c);
-        auto same = [&](int dr, int dc) { return get(r + dr, c + dc) == t; };
-        return (same(0, -1) && (same(0, 1) || same(0, -2))) || (same(0, 1) && same(0, 2)) ||
-               (same(-1, 0) && (same(1, 0) || same(-2, 0))) || (same(1, 0) && same(2, 0));
+    bool runThrough(int i) const {
+        const int8_t* p = cells.data() + i;
+        const int8_t t = *p;
+        return (p[-1] == t && (p[1] == t || p[-2] == t)) || (p[1] == t && p[2] == t) ||
+               (p[-STRIDE] == t && (p[STRIDE] == t || p[-2 * STRIDE] == t)) || (p[STRIDE] == t && p[2 * STRIDE] == t);
     }
     // The hint: the next swap (rows first, then columns) that makes a run.
-    bool findMove(int& r1, int& c1, int& r2, int& c2) {
+    bool findMove(int& first, int& second) {
         int found = 0;
-        for (int pass = 0; pass < 2; ++pass)
+        for (int pass = 0; pass < 2; ++pass) {
+            const int along = pass == 0 ? 1 : STRIDE, across = pass == 0 ? STRIDE : 1;
             for (int o = 0; o < SIZE; ++o)
                 for (int n = 0; n + 1 < SIZE; ++n) {
-                    const int r = pass == 0 ? o : n, c = pass == 0 ? n : o;
-                    const int rb = pass == 0 ? r : r + 1, cb = pass == 0 ? c + 1 : c;
-                    if (at(r, c) == at(rb, cb))
+                    const int a = index(0, 0) + o * across + n * along, b = a + along;
+                    if (cells[size_t(a)] == cells[size_t(b)])
                         continue;
-                    std::swap(at(r, c), at(rb, cb));
-                    const bool run = runThrough(r, c) || runThrough(rb, cb);
-                    std::swap(at(r, c), at(rb, cb));
+                    std::swap(cells[size_t(a)], cells[size_t(b)]);
+                    const bool run = runThrough(a) || runThrough(b);
+                    std::swap(cells[size_t(a)], cells[size_t(b)]);
                     if (!run)
                         continue;
-                    r1 = r, c1 = c, r2 = rb, c2 = cb;
+                    first = a, second = b;
                     if (found++ == hintIndex) {
                         hintIndex = (hintIndex + 1) % 10;
                         return true;
                     }
                 }
+        }
         hintIndex = 0;
         return found > 0;
     }
     // Marks every run of three or more, pays it by its length, then empties its cells.
     bool removeRuns() {
-        std::array<bool, SIZE * SIZE> marked{};
+        std::array<bool, STRIDE * STRIDE> marked{};
         bool any = false;
-        for (int pass = 0; pass < 2; ++pass)
-            for (int o = 0; o < SIZE; ++o)
+        for (int pass = 0; pass < 2; ++pass) {
+            const int along = pass == 0 ? 1 : STRIDE, across = pass == 0 ? STRIDE : 1;
+            for (int o = 0; o < SIZE; ++o) {
+                const int line = index(0, 0) + o * across;
                 for (int n = 0; n < SIZE;) {
-                    const int t = pass == 0 ? at(o, n) : at(n, o);
+                    const int8_t t = cells[size_t(line + n * along)];
                     int end = n + 1;
-                    while (end < SIZE && (pass == 0 ? at(o, end) : at(end, o)) == t)
+                    while (end < SIZE && cells[size_t(line + end * along)] == t)
                         ++end;
                     if (end - n >= 3) {
                         any = true;
                         money += 2 * std::min(end - n, 7);
                         for (int k = n; k < end; ++k)
-                            marked[size_t(pass == 0 ? o * SIZE + k : k * SIZE + o)] = true;
+                            marked[size_t(line + k * along)] = true;
                     }
                     n = end;
                 }
-        for (size_t i = 0; i < marked.size(); ++i)
-            if (marked[i])
-                types[i] = 0;
+            }
+        }
+        if (any)
+            for (size_t i = 0; i < marked.size(); ++i)
+                if (marked[i])
+                    cells[i] = 0;
         return any;
     }
     // Pieces fall down their column; the top refills with random types.
     void fall() {
         for (int c = 0; c < SIZE; ++c) {
-            int to = 0;
-            for (int r = 0; r < SIZE; ++r)
-                if (int t = at(r, c)) {
-                    at(r, c) = 0;
-                    at(to++, c) = t;
+            int to = index(0, c);
+            const int top = index(SIZE, c);
+            for (int i = to; i < top; i += STRIDE)
+                if (const int8_t t = cells[size_t(i)]) {
+                    cells[size_t(i)] = 0;
+                    cells[size_t(to)] = t;
+                    to += STRIDE;
                 }
-            for (; to < SIZE; ++to)
-                at(to, c) = draw();
+            for (; to < top; to += STRIDE)
+                cells[size_t(to)] = int8_t(draw());
         }
     }
 };
@@ -237,16 +248,16 @@ void BM_WholeMoveIntGrid(benchmark::State& state) {
     cIntBoard board;
     for (int r = 0; r < cIntBoard::SIZE; ++r)
         for (int c = 0; c < cIntBoard::SIZE; ++c)
-            board.at(r, c) = model->getObject(r, c)->getType();
+            board.at(r, c) = int8_t(model->getObject(r, c)->getType());
     const cIntBoard start = board;
     int64_t cascades = 0;
     for (auto _ : state) {
-        int r1, c1, r2, c2;
-        if (!board.findMove(r1, c1, r2, c2)) {
+        int first, second;
+        if (!board.findMove(first, second)) {
             board = start;
             continue;
         }
-        std::swap(board.at(r1, c1), board.at(r2, c2));
+        std::swap(board.cells[size_t(first)], board.cells[size_t(second)]);
         while (board.removeRuns()) {
             board.fall();
             ++cascades;

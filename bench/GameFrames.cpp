@@ -9,7 +9,15 @@
 //   Both are the process's CPU, the renderer's threads included (each frame ends with
 //   glFinish, as the swap of a window waits for the picture); "game_ms" is the game thread's
 //   own CPU. "draws" and "draws_max" count the OpenGL draw calls per frame (goal on the board:
-//   at most 20), "over20_pct" the share of frames with more than 20.
+//   at most 20), "over20_pct" the share of frames with more than 20. Against their floor:
+//   "process_ms" is the process's CPU per frame, "floor_ms" that of the floor drawing the same
+//   frames (bench/frames/FrameFloor.h: each timed frame's draws, captured on their way to the
+//   OpenGL device, drawn again through plain OpenGL on the same context, after the program's
+//   frames; every fourth first, untimed, so that the renderer has made its shader variants, as
+//   it had for the program), "floor_draws" its draw calls per frame and "floor_skipped" the
+//   draws it could not repeat, "floor_differing_px" the pixels of the last frame whose colour
+//   differs from the program's by more than 2 in a channel (goal: the program within 1.2 times
+//   the floor).
 // - PlayedSession: a returning player starts the game, plays the first level on the board
 //   (cascades, then its end), goes through the results to the map and opens the next level;
 //   "peak_rss_MB" is the process's peak resident memory (run it alone:
@@ -22,6 +30,7 @@
 //   (nothing drawn but the switch's black cover) and their time. The mean of three levels.
 // scripts/figures runs each in its own process and prints the figures against their goals.
 
+#include "bench/frames/FrameFloor.h"
 #include "engine/media/TextureFactory.h"
 #include "engine/platform/gl/GlRenderDevice.h"
 #include "game/level/field/AchievementsView.h"
@@ -49,6 +58,12 @@ double threadCpuSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
+double processCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 double peakRssMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -60,7 +75,31 @@ double textureMegabytes() {
     return factory ? double(factory->getTextureMemory()) / (1024.0 * 1024.0) : 0.0;
 }
 
+// Between the program's graphics device and its OpenGL device in the frame benchmarks: it keeps
+// the timed frames for the floor.
+FrameFloor::cFrameCapture* g_capture = nullptr;
+
+// Forgets the capture when the benchmark that made it ends, its session with it.
+struct CaptureScope {
+    ~CaptureScope() { g_capture = nullptr; }
+};
+
+void captureFrames(GameSession::Session& session) {
+    session.ui.wrapGlDevice(
+        [](std::unique_ptr<Platform::IRenderDevice> device) -> std::unique_ptr<Platform::IRenderDevice> {
+            auto* gl = dynamic_cast<Platform::cGlRenderDevice*>(device.get());
+            if (!gl)
+                return device;
+            device.release();
+            auto capture = std::make_unique<FrameFloor::cFrameCapture>(std::unique_ptr<Platform::cGlRenderDevice>(gl));
+            g_capture = capture.get();
+            return capture;
+        });
+}
+
 uint64_t drawCalls(TestSupport::UiHarness& ui) {
+    if (g_capture && &ui.renderDevice() == g_capture)
+        return g_capture->device().getDrawCallCount();
     auto* device = dynamic_cast<Platform::cGlRenderDevice*>(&ui.renderDevice());
     return device ? device->getDrawCallCount() : 0;
 }
@@ -123,6 +162,7 @@ BENCHMARK(StartToMainMenu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iter
 struct FrameTotals {
     long long frames = 0;
     double gameSeconds = 0;
+    double processSeconds = 0;
     uint64_t draws = 0;
     uint64_t drawsMax = 0;
     long long over20 = 0;
@@ -130,11 +170,17 @@ struct FrameTotals {
 
     void timed(benchmark::State& state, TestSupport::UiHarness& ui) {
         const uint64_t drawsBefore = drawCalls(ui);
+        if (g_capture)
+            g_capture->capture(true);
         const double before = threadCpuSeconds();
+        const double processBefore = processCpuSeconds();
         state.ResumeTiming();
         frame(ui);
         state.PauseTiming();
+        processSeconds += processCpuSeconds() - processBefore;
         gameSeconds += threadCpuSeconds() - before;
+        if (g_capture)
+            g_capture->capture(false);
         const uint64_t count = drawCalls(ui) - drawsBefore;
         draws += count;
         drawsMax = std::max(drawsMax, count);
@@ -146,12 +192,56 @@ struct FrameTotals {
         if (frames == 0)
             return;
         state.counters["game_ms"] = gameSeconds * 1000.0 / double(frames);
+        state.counters["process_ms"] = processSeconds * 1000.0 / double(frames);
         state.counters["draws"] = double(draws) / double(frames);
         state.counters["draws_max"] = double(drawsMax);
         state.counters["over20_pct"] = 100.0 * double(over20) / double(frames);
         state.counters["texture_MB"] = textureMax;
     }
 };
+
+// The floor of the frames just timed: the same frames drawn again through plain OpenGL on the
+// same context, every fourth once untimed first, then each timed as the program's were.
+void measureFloor(benchmark::State& state) {
+    if (!g_capture)
+        return;
+    // The picture of the program's last timed frame, to compare with the floor's.
+    int width = 0, height = 0;
+    g_capture->getBackBufferSize(width, height);
+    std::vector<uint32_t> program, drawn;
+    g_capture->readBackBuffer(0, 0, width, height, program);
+    std::unique_ptr<FrameFloor::cFrameFloor> floor;
+    try {
+        floor = std::make_unique<FrameFloor::cFrameFloor>(g_capture->takeFrames());
+    } catch (const std::string& error) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    if (floor->frameCount() == 0)
+        return;
+    for (size_t i = 0; i < floor->frameCount(); i += 4)
+        floor->draw(i);
+    const uint64_t drawsBefore = floor->drawCalls();
+    double seconds = 0;
+    for (size_t i = 0; i < floor->frameCount(); ++i) {
+        const double before = processCpuSeconds();
+        floor->draw(i);
+        seconds += processCpuSeconds() - before;
+    }
+    g_capture->readBackBuffer(0, 0, width, height, drawn);
+    double differing = 0;
+    for (size_t i = 0; i < drawn.size() && i < program.size(); ++i)
+        for (int shift = 0; shift < 32; shift += 8)
+            if (std::abs(int((drawn[i] >> shift) & 0xFF) - int((program[i] >> shift) & 0xFF)) > 2) {
+                ++differing;
+                break;
+            }
+    state.counters["floor_differing_px"] = differing;
+    const double frames = double(floor->frameCount());
+    state.counters["floor_ms"] = seconds * 1000.0 / frames;
+    state.counters["floor_draws"] = double(floor->drawCalls() - drawsBefore) / frames;
+    state.counters["floor_skipped"] = double(g_capture->skippedDraws());
+}
 
 // Takes the pieces of the bottom rows away, as a big match would, and lets the rest fall.
 void dropBottomRows(cMeadowView* board, int rows) {
@@ -172,7 +262,9 @@ bool boardBusy(cMeadowView* board) {
 }
 
 void BoardCascadeFrame(benchmark::State& state) {
+    const CaptureScope scope;
     GameSession::Session session(false, true);
+    captureFrames(session);
     if (!startSession(state, session))
         return;
     cMeadowView* board = session.openBoard();
@@ -193,11 +285,14 @@ void BoardCascadeFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
     totals.report(state);
+    measureFloor(state);
 }
 BENCHMARK(BoardCascadeFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(400);
 
 void MapFrame(benchmark::State& state) {
+    const CaptureScope scope;
     GameSession::Session session(false, true);
+    captureFrames(session);
     if (!startSession(state, session))
         return;
     // Without a board screen the start stays on the map.
@@ -214,6 +309,7 @@ void MapFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
     totals.report(state);
+    measureFloor(state);
 }
 BENCHMARK(MapFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(400);
 

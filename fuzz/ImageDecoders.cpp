@@ -6,6 +6,7 @@
 #include "engine/media/ImageDecoder.h"
 #include "engine/media/JngDecoder.h"
 #include "engine/media/JpegDecoder.h"
+#include "engine/media/PixelPack.h"
 #include "engine/media/PngDecoder.h"
 #include "engine/media/StbDecoder.h"
 
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t count = size - 1;
     Engine::cImage image;
     try {
-        switch (data[0] % 6) {
+        switch (data[0] % 7) {
         case 0:
             Engine::cPngDecoder::decode(bytes, count, image);
             break;
@@ -34,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         case 4:
             Engine::cStbDecoder::decode(bytes, count, image);
+            break;
+        case 5:
+            Engine::cPixelPack(bytes, count).decode(image);
             break;
         default:
             Engine::cImageDecoder::decode(bytes, count, image);

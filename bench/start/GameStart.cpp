@@ -1,9 +1,11 @@
-// The program's own start and memory against a floor program, in the same run, side by side:
-// - exec to the main menu (logos off, the loading screen's key pressed as soon as it asks) against
-//   bench_StartFloor showing the same pictures (the same EGL context, libpng on one thread);
+// The program's own start and memory against floor programs, in the same run, in interleaved pairs:
+// - exec to the main menu (logos off, the loading screen's key pressed as soon as it asks), wall
+//   time and process CPU, against bench_StartFloor's start floor: the same pictures in the same
+//   EGL context, decoded by the program's decoders on as many threads as the program's picture
+//   decoders, uploaded, and one frame;
 // - peak resident memory at the main menu, and after a played level (the first level: cascades,
-//   its end, the results, back on the map), against the floor with the pictures the program had
-//   loaded by then;
+//   its end, the results, back on the map), against the drawing floor with the pictures the
+//   program had loaded by then (one at a time, each drawn once: the least memory that shows them);
 // - the map's frame: the game thread's CPU per frame on the map after the level, 400 frames.
 // The program is the game's own: its application, services and frame loop, its real sound system
 // mixing on a thread of its own at the output's pace (as the sound card's callback would), on the
@@ -82,6 +84,13 @@ double threadCpuSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
 double peakRssMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -129,6 +138,9 @@ struct cDriver {
     eStep step = LOADING;
     long long loadedNs = 0;
     long long menuNs = 0;
+    double menuCpu = 0;
+    double menuGameThreadCpu = 0;
+    int menuFrames = 0;
     double menuRss = 0;
     double levelRss = 0;
     size_t soundBytes = 0;
@@ -156,7 +168,8 @@ std::set<std::string> loadedPictures() {
             std::transform(text.begin(), text.end(), text.begin(), ::tolower);
             return text;
         }();
-        if (lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".png") == 0)
+        if (lower.size() > 4 &&
+            (lower.compare(lower.size() - 4, 4, ".png") == 0 || lower.compare(lower.size() - 4, 4, ".mpx") == 0))
             pictures.insert(name);
     }
     return pictures;
@@ -272,6 +285,7 @@ void onFrame() {
         return;
     switch (d.step) {
     case cDriver::LOADING:
+        ++d.menuFrames;
         // A returning player: the menu comes without the new-player dialog (the first run makes her).
         if (!Engine::profilesFileExists()) {
             new Engine::cProfileManager(L"Anna");
@@ -287,6 +301,8 @@ void onFrame() {
                 }
         if (menuUp()) {
             d.menuNs = monotonicNs();
+            d.menuCpu = processCpuSeconds();
+            d.menuGameThreadCpu = threadCpuSeconds();
             d.menuRss = peakRssMegabytes();
             d.menuPictures = loadedPictures();
             if (Engine::cSoundSystem* sound = Engine::getSoundSystem())
@@ -420,8 +436,9 @@ int runProgram(bool level, const std::string& dataFolder, const std::string& res
         return 1;
     }
     std::ofstream out(resultFile);
-    out << "loaded_ns=" << g_driver.loadedNs << "\nmenu_ns=" << g_driver.menuNs << "\nmenu_rss_MB=" << g_driver.menuRss
-        << "\nsound_MB=" << double(g_driver.soundBytes) / 1048576.0 << "\n";
+    out << "loaded_ns=" << g_driver.loadedNs << "\nmenu_ns=" << g_driver.menuNs << "\nmenu_cpu_s=" << g_driver.menuCpu
+        << "\nmenu_game_cpu_s=" << g_driver.menuGameThreadCpu << "\nmenu_frames=" << g_driver.menuFrames
+        << "\nmenu_rss_MB=" << g_driver.menuRss << "\nsound_MB=" << double(g_driver.soundBytes) / 1048576.0 << "\n";
     if (level) {
         std::vector<double> frames = g_driver.mapFrameMs;
         std::sort(frames.begin(), frames.end());
@@ -519,14 +536,20 @@ struct cSeries {
     double most() const { return values.empty() ? NAN : *std::max_element(values.begin(), values.end()); }
 };
 
-// A figure's median and spread; with a floor, the ratio of the medians against the goal; without
+// A figure's median and spread; with a floor, its median and spread too, the ratio of the medians
+// against the goal (none when the goal is 0) and the spread of the ratios of the pairs; without
 // one, the median against an upper bound (none when the bound is 0).
-void printRow(const char* label, const char* unit, const cSeries& program, const cSeries* floor, double goal) {
-    std::printf("%-42s %8.3g %-2s [%.3g-%.3g]", label, program.median(), unit, program.least(), program.most());
+void printRow(const char* label, const char* unit, const cSeries& program, const cSeries* floor, double goal,
+              const cSeries* pairs = nullptr) {
+    std::printf("%-40s %8.3g %-2s [%.3g-%.3g]", label, program.median(), unit, program.least(), program.most());
     if (floor) {
         const double ratio = program.median() / floor->median();
-        std::printf("   floor %.3g [%.3g-%.3g]   ratio %.2f   goal <= %.2g   %s\n", floor->median(), floor->least(),
-                    floor->most(), ratio, goal, ratio <= goal ? "met" : "MISSED");
+        std::printf("   floor %.3g [%.3g-%.3g]   ratio %.2f", floor->median(), floor->least(), floor->most(), ratio);
+        if (pairs)
+            std::printf(" (pairs %.2f-%.2f)", pairs->least(), pairs->most());
+        if (goal > 0)
+            std::printf("   goal <= %.3g   %s", goal, ratio <= goal ? "met" : "MISSED");
+        std::printf("\n");
     } else if (goal > 0) {
         std::printf("   goal < %.2g %s   %s\n", goal, unit, program.median() < goal ? "met" : "MISSED");
     } else {
@@ -540,6 +563,15 @@ std::string loadAverage() {
     std::string a, b, c;
     in >> a >> b >> c;
     return a + " " + b + " " + c;
+}
+
+double loadNow() {
+    return std::atof(readText("/proc/loadavg").c_str());
+}
+
+// The threads the program decodes its pictures on (engine/media/Texture.cpp).
+unsigned decoderThreads() {
+    return std::min(4u, std::max(1u, std::thread::hardware_concurrency() / 2));
 }
 
 int runAll(const std::string& self, int runs) {
@@ -562,9 +594,11 @@ int runAll(const std::string& self, int runs) {
     if (chdir(work.c_str()) != 0)
         return 1;
 
-    std::printf("load average before: %s   %u cores   %d runs, program and floor in turn\n", loadAverage().c_str(),
+    const unsigned threads = decoderThreads();
+    std::printf("load average before: %s   %u cores   %d runs, program and floors in turn\n", loadAverage().c_str(),
                 std::thread::hardware_concurrency(), runs);
-    cSeries startProgram, startFloor, menuRss, menuFloorRss, levelRss, levelFloorRss, mapFrame, soundMb, loaded;
+    cSeries startProgram, startFloor, startPairs, cpuProgram, cpuFloor, cpuPairs, gameThreadCpu, menuFrames, load;
+    cSeries menuRss, menuFloorRss, levelRss, levelFloorRss, mapFrame, soundMb, loaded;
     size_t menuCount = 0, levelCount = 0;
     // The resource manager names files in lower case; the floor opens them by their own names.
     std::map<std::string, std::string> realNames;
@@ -577,9 +611,25 @@ int runAll(const std::string& self, int runs) {
     }
     const std::string result = (work / "result.txt").string();
     const std::string floorOut = (work / "floor.txt").string();
+    const std::string list = (work / "pictures.txt").string();
+    // Runs a floor on the list; its values, or none when it failed.
+    const auto runFloor = [&](const std::vector<std::string>& mode, long long& start, tValues& values) {
+        std::vector<std::string> command{floorProgram};
+        command.insert(command.end(), mode.begin(), mode.end());
+        command.push_back(data.string());
+        command.push_back(list);
+        if (launch(command, start, floorOut) != 0) {
+            std::fprintf(stderr, "bench_GameStart: the floor failed\n");
+            return false;
+        }
+        values = readValues(readText(floorOut));
+        return true;
+    };
+    const std::vector<std::string> startMode{"--threads", std::to_string(threads)}, drawMode{"--draw"};
     // The first run of each is a warm-up: it fills the file cache and makes the player.
     for (int run = -1; run < runs; ++run) {
         for (const char* mode : {"menu", "level"}) {
+            const double loadBefore = loadNow();
             long long start = 0;
             fs::remove(result);
             if (launch({self, "--program", mode, data.string(), result}, start) != 0) {
@@ -589,48 +639,62 @@ int runAll(const std::string& self, int runs) {
             const tValues values = readValues(readText(result));
             const bool menu = std::strcmp(mode, "menu") == 0;
             const char* key = menu ? "menu_picture" : "level_picture";
-            std::ofstream list(work / "pictures.txt");
+            std::ofstream pictures(list);
             size_t count = 0;
             if (values.count(key))
                 for (const std::string& name : values.at(key)) {
                     std::string lower = name;
                     std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
-                    list << (realNames.count(lower) ? realNames[lower] : name) << "\n";
+                    pictures << (realNames.count(lower) ? realNames[lower] : name) << "\n";
                     ++count;
                 }
-            list.close();
-            long long floorStart = 0;
-            if (launch({floorProgram, data.string(), (work / "pictures.txt").string()}, floorStart, floorOut) != 0) {
-                std::fprintf(stderr, "bench_GameStart: the floor failed\n");
+            pictures.close();
+            long long floorStart = 0, drawStart = 0;
+            tValues floor, drawn;
+            if ((menu && !runFloor(startMode, floorStart, floor)) || !runFloor(drawMode, drawStart, drawn))
                 return 1;
-            }
-            const tValues floor = readValues(readText(floorOut));
             if (run < 0)
                 continue;
             if (menu) {
                 menuCount = count;
-                startProgram.values.push_back((number(values, "menu_ns") - double(start)) * 1e-9);
+                const double programSeconds = (number(values, "menu_ns") - double(start)) * 1e-9;
+                const double floorSeconds = (number(floor, "ready_ns") - double(floorStart)) * 1e-9;
+                startProgram.values.push_back(programSeconds);
+                startFloor.values.push_back(floorSeconds);
+                startPairs.values.push_back(programSeconds / floorSeconds);
+                cpuProgram.values.push_back(number(values, "menu_cpu_s"));
+                cpuFloor.values.push_back(number(floor, "cpu_s"));
+                cpuPairs.values.push_back(number(values, "menu_cpu_s") / number(floor, "cpu_s"));
+                gameThreadCpu.values.push_back(number(values, "menu_game_cpu_s"));
+                menuFrames.values.push_back(number(values, "menu_frames"));
                 loaded.values.push_back((number(values, "loaded_ns") - double(start)) * 1e-9);
-                startFloor.values.push_back((number(floor, "ready_ns") - double(floorStart)) * 1e-9);
                 menuRss.values.push_back(number(values, "menu_rss_MB"));
-                menuFloorRss.values.push_back(number(floor, "peak_rss_MB"));
+                menuFloorRss.values.push_back(number(drawn, "peak_rss_MB"));
                 soundMb.values.push_back(number(values, "sound_MB"));
+                load.values.push_back(loadBefore);
+                load.values.push_back(loadNow());
             } else {
                 levelCount = count;
                 levelRss.values.push_back(number(values, "level_rss_MB"));
-                levelFloorRss.values.push_back(number(floor, "peak_rss_MB"));
+                levelFloorRss.values.push_back(number(drawn, "peak_rss_MB"));
                 mapFrame.values.push_back(number(values, "map_frame_ms"));
             }
         }
     }
-    std::printf("%-42s %11s [least-most]\n", "figure", "median");
-    printRow("exec to the main menu, logos off", "s", startProgram, &startFloor, 1.5);
+    std::printf("%-40s %11s [least-most]\n", "figure", "median");
+    std::printf("against the start floor (the same pictures decoded on %u threads, uploaded, one frame):\n", threads);
+    printRow("exec to the main menu, logos off", "s", startProgram, &startFloor, 1.5, &startPairs);
+    printRow("  process CPU to the main menu", "s", cpuProgram, &cpuFloor, 0, &cpuPairs);
+    printRow("    of it, the game thread", "s", gameThreadCpu, nullptr, 0);
+    printRow("    frames drawn on the way (the loading's)", "", menuFrames, nullptr, 0);
     printRow("  of it, exec to the loading's end", "s", loaded, nullptr, 0);
-    printRow("peak resident memory at the main menu", "MB", menuRss, &menuFloorRss, 1.2);
-    printRow("peak resident memory after a played level", "MB", levelRss, &levelFloorRss, 1.2);
+    std::printf("against the drawing floor (one picture at a time, each drawn once):\n");
+    printRow("peak resident memory at the main menu", "MB", menuRss, &menuFloorRss, 1.05);
+    printRow("peak resident memory after a played level", "MB", levelRss, &levelFloorRss, 1.10);
     printRow("map frame, game thread CPU", "ms", mapFrame, nullptr, 1.0);
     printRow("  sounds held at the main menu", "MB", soundMb, nullptr, 0);
-    std::printf("pictures the floor shows: %zu at the menu, %zu after the level\n", menuCount, levelCount);
+    std::printf("pictures the floors show: %zu at the menu, %zu after the level\n", menuCount, levelCount);
+    std::printf("load average (1 min) around the start pairs: %.2f-%.2f\n", load.least(), load.most());
     std::printf("load average after: %s\n", loadAverage().c_str());
     fs::remove_all(work);
     return 0;

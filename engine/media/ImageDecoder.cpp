@@ -5,6 +5,7 @@
 #include "engine/media/DdsDecoder.h"
 #include "engine/media/JngDecoder.h"
 #include "engine/media/JpegDecoder.h"
+#include "engine/media/PixelPack.h"
 #include "engine/media/PngDecoder.h"
 #include "engine/media/StbDecoder.h"
 
@@ -42,6 +43,8 @@ eImageFormat cImageDecoder::detectFormat(const uint8_t* bytes, size_t size) {
         return IMAGE_PNG;
     if (startsWith(bytes, size, "\x8BJNG", 4))
         return IMAGE_JNG;
+    if (cPixelPack::isPixelPack(bytes, size))
+        return IMAGE_PIXEL_PACK;
     if (isPvr(bytes, size))
         return IMAGE_PVR;
     if (startsWith(bytes, size, "\xFF\xD8\xFF", 3))
@@ -74,6 +77,9 @@ void cImageDecoder::decode(const uint8_t* bytes, size_t size, cImage& image) {
         break;
     case IMAGE_JNG:
         cJngDecoder::decode(bytes, size, image);
+        break;
+    case IMAGE_PIXEL_PACK:
+        cPixelPack(bytes, size).decode(image);
         break;
     case IMAGE_PVR:
         throw cImageError("PowerVR textures are not supported");

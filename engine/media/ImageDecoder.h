@@ -1,7 +1,7 @@
 #pragma once
 
 // Decodes image files held in memory into 32-bit pixels. The format is told by the bytes:
-// PNG, JNG, JPEG, BMP and DDS by their signatures, anything else is tried as TGA. PowerVR
+// PNG, JNG, JPEG, BMP, DDS and our pixel packs by their signatures, anything else is tried as TGA. PowerVR
 // textures are recognised and refused.
 
 #include "engine/core/String.h"
@@ -26,7 +26,7 @@ struct cImage {
     std::vector<uint32_t> pixels;
 };
 
-enum eImageFormat { IMAGE_PNG, IMAGE_JNG, IMAGE_JPEG, IMAGE_BMP, IMAGE_DDS, IMAGE_PVR, IMAGE_TGA };
+enum eImageFormat { IMAGE_PNG, IMAGE_JNG, IMAGE_JPEG, IMAGE_BMP, IMAGE_DDS, IMAGE_PVR, IMAGE_TGA, IMAGE_PIXEL_PACK };
 
 class cImageDecoder {
 public:

@@ -117,10 +117,25 @@ int cSoundSystem::loadSample(const std::string& path) {
         return m_mixer->addSample(std::move(sound.buffer));
     } catch (...) {
         // One missing sound is not worth the game: it plays without it, as without a sound card.
-        if (m_skipped.insert(path).second)
-            logError("Sound file \"" + path + "\" cannot be loaded (" + describeException(std::current_exception()) +
-                     "); the game plays without it.");
+        skip(path, describeException(std::current_exception()));
         return 0;
+    }
+}
+
+void cSoundSystem::skip(const std::string& path, const std::string& reason) {
+    if (m_skipped.insert(path).second)
+        logError("Sound file \"" + path + "\" cannot be loaded (" + reason + "); the game plays without it.");
+}
+
+void cSoundSystem::checkSampleFiles(const std::vector<std::string>& paths) {
+    IFileSystem* files = getFileSystem();
+    if (!files)
+        return;
+    for (const std::string& path : paths) {
+        // The key the resource manager loads it by, so that its first play does not log it again.
+        const std::string key = lowerCaseNarrow(path);
+        if (!files->exists(key))
+            skip(key, "File \"" + key + "\" not found.");
     }
 }
 

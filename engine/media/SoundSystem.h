@@ -71,6 +71,10 @@ public:
     // Decodes the file into the mixer, or keeps a long one to stream as it plays; 0 when disabled. A file that is
     // missing or not a playable sound is skipped, also 0: the game plays without it, and the "error" log names it once.
     int loadSample(const std::string& path);
+    // Names in the "error" log, as loadSample would and once each, every file of the list the file
+    // system does not have: a missing sound is reported when its table is read, not when it is
+    // first played. A look-up per file; nothing is read or decoded.
+    void checkSampleFiles(const std::vector<std::string>& paths);
     void unloadSample(int handle);
     // Sounds that loads will soon ask for, decoded ahead side by side on worker threads; a load
     // of one of them then takes what was decoded, or its error. Called on the loading thread.
@@ -87,6 +91,7 @@ public:
 
 private:
     void start();
+    void skip(const std::string& path, const std::string& reason);
     cSoundChannel* playIn(int group, cSoundSample* sample, bool loop, bool start, bool keep, bool paused = false);
 
     bool m_paused = false;

@@ -6,6 +6,7 @@
 #include "engine/core/ScopeExit.h"
 #include "engine/core/String.h"
 #include "engine/media/ImageDecoder.h"
+#include "engine/media/PixelPack.h"
 #include "engine/media/TextureFactory.h"
 
 #include <algorithm>
@@ -71,7 +72,10 @@ void prefetchTextures(const std::vector<std::string>& paths) {
         if (resources->findEntry(name) || prefetch()->has(name) || !files->exists(name))
             continue;
         std::vector<uint8_t> bytes;
-        if (files->readFile(name, bytes) > 0 && !cImageDecoder::isPvr(bytes.data(), bytes.size()))
+        // A pixel pack decodes at memory speed as its texture is filled, a band at a time: decoded
+        // ahead whole it would only take memory.
+        if (files->readFile(name, bytes) > 0 && !cImageDecoder::isPvr(bytes.data(), bytes.size()) &&
+            !cPixelPack::isPixelPack(bytes.data(), bytes.size()))
             pictures.emplace_back(name, std::move(bytes));
     }
     // The biggest first: each is uploaded while the small ones are still to decode, so that a

@@ -4,6 +4,7 @@
 #include "engine/core/String.h"
 #include "engine/media/ImageDecoder.h"
 #include "engine/media/MediaResources.h"
+#include "engine/media/PixelPack.h"
 #include "engine/media/Texture.h"
 
 #include <vector>
@@ -90,6 +91,10 @@ void cTextureFactory::createTexture(const uint8_t* bytes, size_t count, Platform
         return;
     }
 
+    if (cPixelPack::isPixelPack(bytes, count)) {
+        createTexture(cPixelPack(bytes, count), out, pool, info);
+        return;
+    }
     cImage image;
     cImageDecoder::decode(bytes, count, image);
     createTexture(image, out, pool, info);
@@ -97,24 +102,46 @@ void cTextureFactory::createTexture(const uint8_t* bytes, size_t count, Platform
 
 void cTextureFactory::createTexture(const cImage& image, Platform::tTextureHandle& out, Platform::ePool pool,
                                     cImageInfo* info) {
+    makeImageTexture(image.width, image.height, out, pool, info);
+    device().updateTexture(out, 0, 0, image.width, image.height, image.pixels.data(), image.width * 4);
+}
+
+void cTextureFactory::createTexture(const cPixelPack& pack, Platform::tTextureHandle& out, Platform::ePool pool,
+                                    cImageInfo* info) {
+    makeImageTexture(pack.getWidth(), pack.getHeight(), out, pool, info);
+    try {
+        std::vector<uint32_t> band(size_t(pack.getBandRows()) * size_t(pack.getWidth()));
+        for (int i = 0; i < pack.getBandCount(); ++i) {
+            pack.decodeBand(i, band.data());
+            device().updateTexture(out, 0, pack.getFirstRowOf(i), pack.getWidth(), pack.getRowsOf(i), band.data(),
+                                   pack.getWidth() * 4);
+        }
+    } catch (...) {
+        releaseTexture(out);
+        out = 0;
+        throw;
+    }
+}
+
+void cTextureFactory::makeImageTexture(int width, int height, Platform::tTextureHandle& out, Platform::ePool pool,
+                                       cImageInfo* info) {
     out = 0;
     if (info) {
-        info->width = uint32_t(image.width);
-        info->height = uint32_t(image.height);
+        info->width = uint32_t(width);
+        info->height = uint32_t(height);
     }
     // The image's own size where the device takes it; otherwise the next powers of two.
-    int textureWidth = image.width, textureHeight = image.height;
+    int textureWidth = width, textureHeight = height;
     if (!device().supportsNonPowerOfTwo()) {
-        textureWidth = nextPowerOfTwo(image.width);
-        textureHeight = nextPowerOfTwo(image.height);
+        textureWidth = nextPowerOfTwo(width);
+        textureHeight = nextPowerOfTwo(height);
     }
     Platform::tResult result = makeTexture(textureWidth, textureHeight, pool, out);
     if (result != Platform::RESULT_OK &&
-        (textureWidth != nextPowerOfTwo(image.width) || textureHeight != nextPowerOfTwo(image.height)))
-        result = makeTexture(nextPowerOfTwo(image.width), nextPowerOfTwo(image.height), pool, out);
+        (textureWidth != nextPowerOfTwo(width) || textureHeight != nextPowerOfTwo(height)))
+        result = makeTexture(nextPowerOfTwo(width), nextPowerOfTwo(height), pool, out);
     if (result != Platform::RESULT_OK)
         throwDirectXError(result, "D3DXCreateTextureFromFileInMemoryEx(...)");
-    device().updateTexture(out, 0, 0, image.width, image.height, image.pixels.data(), image.width * 4);
 }
 
 void cTextureFactory::getTextureSize(Platform::tTextureHandle texture, int& width, int& height) const {

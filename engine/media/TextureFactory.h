@@ -13,6 +13,7 @@
 namespace Engine {
 
 struct cImage;
+class cPixelPack;
 
 // What the decoder tells of an image file: its own size in pixels.
 struct cImageInfo {
@@ -46,6 +47,9 @@ public:
                        cImageInfo* info, int width, int height);
     // The same for an image decoded already.
     void createTexture(const cImage& image, Platform::tTextureHandle& out, Platform::ePool pool, cImageInfo* info);
+    // The same for a pixel pack, decoded and stored a band at a time: the whole picture is never
+    // in memory beside its texture.
+    void createTexture(const cPixelPack& pack, Platform::tTextureHandle& out, Platform::ePool pool, cImageInfo* info);
     // Size of a device texture (0 x 0 for none) and its release.
     void getTextureSize(Platform::tTextureHandle texture, int& width, int& height) const;
     void releaseTexture(Platform::tTextureHandle texture);
@@ -59,6 +63,8 @@ private:
     Platform::IRenderDevice& device() const;
     // Creates an empty texture, once more in the managed pool when the default pool has no room.
     Platform::tResult makeTexture(int width, int height, Platform::ePool pool, Platform::tTextureHandle& out);
+    // An empty texture for an image of that size; throws when the device refuses.
+    void makeImageTexture(int width, int height, Platform::tTextureHandle& out, Platform::ePool pool, cImageInfo* info);
 
     Platform::IRenderDevice* m_device = nullptr;
     int32_t m_textureMemory = 0;

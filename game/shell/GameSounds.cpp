@@ -3,7 +3,6 @@
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Resource.h"
 #include "engine/core/ResourceManager.h"
-#include "engine/core/ScopeExit.h"
 #include "engine/core/String.h"
 #include "engine/core/XmlNode.h"
 #include "engine/gui/LayoutFile.h"
@@ -31,6 +30,7 @@ cGameSounds::~cGameSounds() {
 
 void cGameSounds::clearSounds() {
     m_cooling.clear();
+    m_loaded = 0;
     for (auto& entry : m_sounds) {
         if (entry.second->sample)
             entry.second->sample->decRef();
@@ -44,22 +44,9 @@ void cGameSounds::loadXML(const IXmlNode* root) {
     IXmlNode* sounds = nullptr;
     if (!root || !root->findNode("Sounds", sounds))
         return;
-    // Every sound decodes ahead, side by side, while the loads below take them in turn.
-    cSoundSystem* soundSystem = getSoundSystem();
-    if (soundSystem) {
-        std::vector<std::string> paths;
-        for (int i = 0; i < sounds->getChildCount(); ++i) {
-            IXmlNode* node = nullptr;
-            if (sounds->getNodeAt(i, node))
-                paths.push_back(wideToNarrow(node->getAttribute(L"path")));
-        }
-        soundSystem->prefetchSamples(paths);
-    }
-    // What a failed load leaves decoding is dropped with the workers.
-    const cScopeExit endPrefetch([soundSystem] {
-        if (soundSystem)
-            soundSystem->endPrefetch();
-    });
+    // Only the table is read here: a sound is loaded when it is first played, so that the start
+    // never waits for sounds the menu does not play. A missing file is named now all the same.
+    std::vector<std::string> paths;
     for (int i = 0; i < sounds->getChildCount(); ++i) {
         IXmlNode* node = nullptr;
         if (!sounds->getNodeAt(i, node))
@@ -67,18 +54,29 @@ void cGameSounds::loadXML(const IXmlNode* root) {
         std::string id = wideToNarrow(node->getAttribute(L"id"));
         if (m_sounds.count(id))
             throw std::string("cGameSounds::loadXML(): duplicated sound id: ") + id;
-        std::string path = wideToNarrow(node->getAttribute(L"path"));
         auto* sound = new tSound;
-        sound->sample = static_cast<cSoundSample*>(getResourceManager()->getResource(path, RESOURCE_SOUND));
+        sound->path = wideToNarrow(node->getAttribute(L"path"));
         m_sounds[id] = sound;
+        if (!sound->path.empty())
+            paths.push_back(sound->path);
     }
+    if (cSoundSystem* system = getSoundSystem())
+        system->checkSampleFiles(paths);
 }
 
-cSoundSample* cGameSounds::find(const std::string& id) const {
+cSoundSample* cGameSounds::sampleOf(tSound& sound) {
+    if (!sound.sample && !sound.path.empty()) {
+        sound.sample = static_cast<cSoundSample*>(getResourceManager()->getResource(sound.path, RESOURCE_SOUND));
+        ++m_loaded;
+    }
+    return sound.sample;
+}
+
+cSoundSample* cGameSounds::find(const std::string& id) {
     auto it = m_sounds.find(id);
     if (it == m_sounds.end())
         throw std::string("Unknown sound id: ") + id;
-    return it->second->sample;
+    return sampleOf(*it->second);
 }
 
 void cGameSounds::play(const std::string& id) {
@@ -105,7 +103,7 @@ void cGameSounds::playSingle(const std::string& id, float minimum, float spread)
     if (sound->coolDown > 0)
         return;
     if (m_soundSystem)
-        m_soundSystem->playOnce(sound->sample);
+        m_soundSystem->playOnce(sampleOf(*sound));
     sound->coolDown = minimum + randomFloat(0, spread);
     // A cool-down of 0 leaves the record listed until the next update: list it once.
     if (std::find(m_cooling.begin(), m_cooling.end(), &sound->coolDown) == m_cooling.end())

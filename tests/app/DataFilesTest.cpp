@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const EXTENSIONS[] = {"png", "jpg", "xml", "fnt", "pfx", "ogg", "wav"};
+const char* const EXTENSIONS[] = {"png", "mpx", "jpg", "xml", "fnt", "pfx", "ogg", "wav"};
 
 // Names the code uses that are not shipped data, each with its reason.
 const char* const NOT_SHIPPED[] = {

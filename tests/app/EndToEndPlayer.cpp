@@ -65,7 +65,7 @@ bool switching() {
     return false;
 }
 
-double heardMismatch(TestSupport::UiHarness& ui, const std::string& path) {
+double heardMismatch(TestSupport::UiHarness& ui, const std::string& path, bool firstPull) {
     Engine::cFile file(std::string(MEADOW_DATA_DIR) + "/" + path, Engine::GENERIC_READ, Engine::OPEN_EXISTING);
     const Engine::cSoundBuffer sound = Engine::cSoundDecoder::decode(file);
     const std::vector<int16_t>& pcm = sound.getFrames();
@@ -73,7 +73,8 @@ double heardMismatch(TestSupport::UiHarness& ui, const std::string& path) {
     std::vector<int16_t> heard;
     std::vector<size_t> starts;
     for (const std::vector<int16_t>& block : ui.heard()) {
-        starts.push_back(heard.size());
+        if (!firstPull || starts.empty())
+            starts.push_back(heard.size());
         heard.insert(heard.end(), block.begin(), block.end());
     }
     // The sound in pieces of about 50 ms; the quiet ones (its tail) say little.

@@ -135,7 +135,8 @@ bool switching();
 // at full volume to whatever else plays, so where it was played, the sound's share of the audio
 // is the whole sound in each of its pieces of about 50 ms. Returns the least, over the pulls,
 // of the largest piece's departure from that share: about 0 where it was played, far more for
-// a sound that was not, however alike.
-double heardMismatch(TestSupport::UiHarness& ui, const std::string& path);
+// a sound that was not, however alike. With firstPull, only from the start of the first pull:
+// the sound began in the first frame heard.
+double heardMismatch(TestSupport::UiHarness& ui, const std::string& path, bool firstPull = false);
 
 } // namespace EndToEnd

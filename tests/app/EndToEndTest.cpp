@@ -5,10 +5,13 @@
 // player and resumed after a restart. A run that ends with the board's no-moves panel up tears
 // down whatever the order of its root widgets.
 
+#include "engine/core/File.h"
 #include "engine/core/ProfileManager.h"
 #include "engine/core/WidgetSets.h"
 #include "engine/gui/TextButton.h"
+#include "engine/media/SoundDecoder.h"
 #include "engine/media/SoundSystem.h"
+#include "engine/platform/AudioOutput.h"
 #include "game/development/DevelopmentView.h"
 #include "game/level/MeadowView.h"
 #include "game/level/field/NoMovesPanel.h"
@@ -18,6 +21,7 @@
 #include "game/model/MeadowObjectModel.h"
 #include "game/model/Signal.h"
 #include "game/shell/ActionQueue.h"
+#include "game/shell/GameSounds.h"
 #include "game/shell/MainMenu.h"
 #include "tests/app/EndToEndPlayer.h"
 #include "tests/support/TempFolder.h"
@@ -27,6 +31,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -301,6 +306,47 @@ TEST_F(EndToEndTest, TheMenusButtonsAreHeardTickingAndClicking) {
     ui.release();
     ui.steps(8);
     EXPECT_LE(EndToEnd::heardMismatch(ui, "Meadow/Sounds/btn_clicked.ogg"), 0.3) << "a click on the press";
+}
+
+// The sound table loads a sound when it is first played: a cold start shows the menu without
+// decoding the game's effects (it decoded all of them before its first frame), and on the board
+// every effect of the table, asked for the first time, is heard from the start of that frame's
+// audio, through the program's own sound system.
+TEST_F(EndToEndTest, EverySoundIsHeardInTheFrameItIsFirstAskedForAfterAColdStart) {
+    GameRun run(userFolder(), true);
+    ScriptedPlayer player(run);
+    ASSERT_TRUE(player.reachFrontEnd()) << player.describe();
+    cGameSounds* sounds = cGameSounds::getInstance();
+    ASSERT_NE(sounds, nullptr);
+    // The loading's ambience and its end, the menu's music.
+    EXPECT_LE(sounds->getLoadedCount(), 4u) << "of " << sounds->getSoundCount();
+    ASSERT_TRUE(player.createPlayer(L"Robin")) << player.describe();
+    ASSERT_TRUE(player.startFromMenu()) << player.describe();
+    ASSERT_TRUE(player.boardReady()) << player.describe();
+    Engine::getSoundSystem()->setMusicVolume(0);
+
+    const std::string table =
+        TestSupport::readFileBytes(std::string(MEADOW_DATA_DIR) + "/Meadow/Sounds/GameSounds.xml");
+    static const std::regex sound("id=\"([^\"]+)\" path=\"([^\"]+)\"");
+    int effects = 0;
+    TestSupport::UiHarness& ui = run.ui();
+    for (auto it = std::sregex_iterator(table.begin(), table.end(), sound); it != std::sregex_iterator(); ++it) {
+        const std::string id = (*it)[1], path = (*it)[2];
+        Engine::cFile file(std::string(MEADOW_DATA_DIR) + "/" + path, Engine::GENERIC_READ, Engine::OPEN_EXISTING);
+        const Engine::cSoundBuffer decoded = Engine::cSoundDecoder::decode(file);
+        // Music and ambience stream as they play.
+        if (decoded.getFrameCount() >= size_t(Engine::cSoundDecoder::STREAM_SECONDS) * Platform::AUDIO_SAMPLE_RATE)
+            continue;
+        SCOPED_TRACE(id);
+        ui.heard().clear();
+        sounds->play(id);
+        ui.steps(3);
+        EXPECT_LE(EndToEnd::heardMismatch(ui, path, true), 0.3);
+        ++effects;
+        // The next one is heard alone.
+        ui.run(float(decoded.getFrameCount()) / float(Platform::AUDIO_SAMPLE_RATE));
+    }
+    EXPECT_GT(effects, 40);
 }
 
 // A session that fails on a level (the scripted player stuck) ends with the run's sweep of the

@@ -87,7 +87,7 @@ TEST(ResourceLog, HoldsWhatTheProgramsStartLoadsForTheMenuAndTheMap) {
     ASSERT_GT(getFileSystem()->readFile("session_log.xml", bytes), 0);
     std::set<std::string> loaded = entriesOf(std::string(bytes.begin(), bytes.end()));
     loaded.erase("dev_view_log.xml 1");
-    for (const char* name : {"atlases/map_images_0.png 0", "atlases/map_images_3.png 0", "ui/front/sky.png 0",
+    for (const char* name : {"atlases/map_images_0.mpx 0", "atlases/map_images_3.mpx 0", "ui/front/sky.png 0",
                              "ui/front/bee0.png 0", "fonts/text22.fnt 2", "meadow/images/backgrounds/map_bg.png 0"})
         EXPECT_EQ(loaded.count(name), 1u) << name;
     const std::string shippedPath = std::string(MEADOW_DATA_DIR) + "/dev_view_log.xml";

@@ -17,6 +17,7 @@
 #include "game/model/MeadowController.h"
 #include "game/model/MeadowModel.h"
 #include "game/model/ModelRecords.h"
+#include "game/model/RandomDraw.h"
 #include "game/model/UnitsFeature.h"
 #include "game/shell/ActionQueue.h"
 #include "game/shell/GameSounds.h"
@@ -474,6 +475,12 @@ TEST_F(DevelopmentViewTest, ACompletionFromAScreenTheMapHasReplacedIsIgnored) {
 }
 
 TEST_F(DevelopmentViewTest, ButterfliesComeOnlyWithTheButterflyFactoryAndNeverMoreThanTheMaximum) {
+    // The map's model seeds the draws with the time, and one butterfly comes at a chance of 1 in
+    // 100 a frame: in 400 frames none came for about one second in 37. A pinned seed.
+    struct SeedPin {
+        SeedPin() { RandomDraw::pinSeed(2); }
+        ~SeedPin() { RandomDraw::pinSeed(std::nullopt); }
+    } pin;
     start();
     openFromMenu();
     ui.run(20.0f);

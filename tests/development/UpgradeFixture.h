@@ -229,8 +229,8 @@ protected:
         std::string atlases = "<Atlases>";
         for (const std::string& page : pages) {
             const std::string stem = "Atlases/" + page;
-            atlases += "<Atlas><Path>" + stem + ".png</Path><Map>" + stem + ".xml</Map></Atlas>";
-            copy(stem + ".png");
+            atlases += "<Atlas><Path>" + stem + ".mpx</Path><Map>" + stem + ".xml</Map></Atlas>";
+            copy(stem + ".mpx");
             copy(stem + ".xml");
         }
         ui.writeFile("atlases.xml", atlases + "</Atlases>");

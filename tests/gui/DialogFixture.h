@@ -19,9 +19,9 @@ inline std::string shippedFile(const std::string& name) {
 
 inline void installDialogs(UiHarness& ui) {
     // Only the interface page: the dialogs draw from it alone.
-    ui.writeFile("atlases.xml", "<Atlases><Atlas><Path>Atlases/ui_images_0.png</Path>"
+    ui.writeFile("atlases.xml", "<Atlases><Atlas><Path>Atlases/ui_images_0.mpx</Path>"
                                 "<Map>Atlases/ui_images_0.xml</Map></Atlas></Atlases>");
-    for (const char* name : {"Atlases/ui_images_0.png", "Atlases/ui_images_0.xml", "UI/YesNo.xml", "UI/NewUser.xml",
+    for (const char* name : {"Atlases/ui_images_0.mpx", "Atlases/ui_images_0.xml", "UI/YesNo.xml", "UI/NewUser.xml",
                              "UI/SelectUser.xml", "Meadow/Sounds/btn_clicked.ogg", "Meadow/Sounds/btn_hovered.ogg"})
         ui.writeFile(name, shippedFile(name));
     for (const std::string& name : shippedFontFiles(MEADOW_SHIPPED_DATA_DIR))

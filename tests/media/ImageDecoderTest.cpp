@@ -1,5 +1,6 @@
 #include "engine/media/ImageDecoder.h"
 #include "engine/media/DdsDecoder.h"
+#include "engine/media/PixelPack.h"
 
 #include "engine/core/String.h"
 #include "tests/media/ImageFiles.h"
@@ -51,6 +52,12 @@ const FormatCase kFormats[] = {
     {"DDS", [](int w, int h, const Pixels& p) { return TestImages::ddsArgb(w, h, p); }, true, 0},
     {"JPEG", [](int w, int h, const Pixels& p) { return TestImages::jpeg(w, h, p); }, false, 40},
     {"JNG", [](int w, int h, const Pixels& p) { return TestImages::jng(w, h, p, true); }, true, 40},
+    {"Pixel pack",
+     [](int w, int h, const Pixels& p) {
+         const std::vector<uint8_t> bytes = cPixelPack::encode(p.data(), w, h, 4);
+         return std::string(bytes.begin(), bytes.end());
+     },
+     true, 0},
 };
 
 } // namespace
@@ -218,6 +225,7 @@ TEST(ImageDecoder, TellsFormatsBySignature) {
     EXPECT_EQ(detect("\xFF\xD8\xFF\xE0"), IMAGE_JPEG);
     EXPECT_EQ(detect("DDS |"), IMAGE_DDS);
     EXPECT_EQ(detect("BM...."), IMAGE_BMP);
+    EXPECT_EQ(detect("\x8BMPX\r\n\x1A\n"), IMAGE_PIXEL_PACK);
     EXPECT_EQ(detect(std::string(18, '\0')), IMAGE_TGA);
 }
 

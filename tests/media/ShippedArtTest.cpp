@@ -76,7 +76,8 @@ TEST_F(ShippedArt, EveryShippedPictureDecodes) {
     int count = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(DATA)) {
         const std::string ext = entry.path().extension().string();
-        if (!entry.is_regular_file() || (ext != ".png" && ext != ".jpg" && ext != ".tga" && ext != ".dds"))
+        if (!entry.is_regular_file() ||
+            (ext != ".png" && ext != ".jpg" && ext != ".tga" && ext != ".dds" && ext != ".mpx"))
             continue;
         const std::string name = std::filesystem::relative(entry.path(), DATA).generic_string();
         SCOPED_TRACE(name);

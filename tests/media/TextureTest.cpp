@@ -2,6 +2,7 @@
 
 #include "engine/core/DirectXError.h"
 #include "engine/media/ImageDecoder.h"
+#include "engine/media/PixelPack.h"
 #include "tests/media/ImageFiles.h"
 #include "tests/media/MediaFixture.h"
 
@@ -44,6 +45,21 @@ TEST_F(Texture, LoadsAnImageFileIntoATextureOfItsSize) {
     EXPECT_EQ(m_factory->getTextureMemory(), 13 * 7 * 4);
     EXPECT_EQ(m_manager->getTexture("pics/tree.png"), texture);
     EXPECT_EQ(texture->getRefCount(), 2);
+}
+
+// An atlas page in a pixel pack fills its texture a band at a time as it decodes: the whole
+// picture is never decoded beside its texture.
+TEST_F(Texture, APixelPackFillsItsTextureABandAtATime) {
+    const TestImages::Pixels pixels = TestImages::pattern(13, 150);
+    const std::vector<uint8_t> pack = cPixelPack::encode(pixels.data(), 13, 150, 64);
+    writeData("atlases/page.mpx", std::string(pack.begin(), pack.end()));
+    start();
+    m_device.clearCalls();
+    cTexture* texture = m_manager->getTexture("atlases/page.mpx");
+    EXPECT_EQ(texture->getImageSize(), cIntPair(13, 150));
+    EXPECT_EQ(m_device.getTexels(texture->getDeviceTexture()), pixels);
+    // Bands of 64, 64 and 22 rows.
+    EXPECT_EQ(m_device.getCalls("updateTexture").size(), 3u);
 }
 
 TEST_F(Texture, ADeviceThatNeedsPowersOfTwoGetsALargerTextureAndTheScaleToMapIt) {

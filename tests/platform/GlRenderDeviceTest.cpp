@@ -224,7 +224,8 @@ TEST(GlRenderDevice, VertexProgramsAreGlslAndBadOnesAreRefused) {
 
 // A texture is made without contents: what no update has written reads as zero, whether it is
 // drawn before any update or after one that covers only part of it; a first update that covers
-// it whole gives it its contents at once.
+// it whole gives it its contents at once, and so do bands of whole rows from the top (a pixel
+// pack filling its texture as it decodes), the rows no band reached yet reading as zero.
 TEST(GlRenderDevice, TexelsNoUpdateWroteAreZero) {
     MEADOW_PIXEL_DEVICE(device, 32, 32);
     setSpriteState(*device, 32, 32);
@@ -241,11 +242,15 @@ TEST(GlRenderDevice, TexelsNoUpdateWroteAreZero) {
     struct Case {
         const char* what;
         int updateSide; // 0: no update, 2: the top-left 2 x 2 texels, 4: all of them, 6: all, then 2
+        int bands;      // bands of two whole rows from the top, after the update
         uint32_t topLeft, bottomRight;
-    } cases[] = {{"never updated", 0, 0x000000, 0x000000},
-                 {"top-left quarter", 2, 0xFF0000, 0x000000},
-                 {"whole", 4, 0x00FF00, 0x00FF00},
-                 {"whole, then the top-left quarter", 6, 0xFF0000, 0x00FF00}};
+    } cases[] = {{"never updated", 0, 0, 0x000000, 0x000000},
+                 {"top-left quarter", 2, 0, 0xFF0000, 0x000000},
+                 {"whole", 4, 0, 0x00FF00, 0x00FF00},
+                 {"whole, then the top-left quarter", 6, 0, 0xFF0000, 0x00FF00},
+                 {"the first band of two", 0, 1, 0x00FF00, 0x000000},
+                 {"both bands", 0, 2, 0x00FF00, 0x00FF00},
+                 {"top-left quarter, then both bands", 2, 2, 0x00FF00, 0x00FF00}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // A texture of the same size filled and given back first: its memory may come back.
@@ -259,6 +264,8 @@ TEST(GlRenderDevice, TexelsNoUpdateWroteAreZero) {
             device->updateTexture(texture, 0, 0, 4, 4, green.data(), 4 * 4);
         if (c.updateSide == 2 || c.updateSide == 6)
             device->updateTexture(texture, 0, 0, 2, 2, red.data(), 2 * 4);
+        for (int band = 0; band < c.bands; ++band)
+            device->updateTexture(texture, 0, band * 2, 4, 2, green.data(), 4 * 4);
         device->setTexture(texture);
         device->clear(CLEAR_TARGET, 0xFF336699u, 0, 0);
         device->drawIndexedTriangles(0, 0, 4, 0, 2);
@@ -268,4 +275,73 @@ TEST(GlRenderDevice, TexelsNoUpdateWroteAreZero) {
         device->setTexture(0);
         device->destroyTexture(texture);
     }
+}
+
+// The alpha test compares a pixel's 8-bit alpha with the reference, drawn with a texture or
+// without (the device then samples a texel of white).
+TEST(GlRenderDevice, AlphaTestKeepsThePixelsItsComparisonLetsThrough) {
+    MEADOW_PIXEL_DEVICE(device, 32, 8);
+    setSpriteState(*device, 32, 8);
+    device->setRenderState(RS_ALPHA_BLEND_ENABLE, 0);
+    device->setRenderState(RS_ALPHA_TEST_ENABLE, 1);
+    device->setRenderState(RS_ALPHA_REF, 0x80);
+    tTextureHandle white = 0;
+    ASSERT_EQ(RESULT_OK, device->createTexture(2, 2, POOL_MANAGED, white));
+    const std::vector<uint32_t> texels(4, 0xFFFFFFFFu);
+    device->updateTexture(white, 0, 0, 2, 2, texels.data(), 2 * 4);
+    // Three quads of red, with the alphas just under, at and just over the reference.
+    const uint32_t alphas[3] = {0x7F, 0x80, 0x81};
+    Vertex corners[12];
+    for (int i = 0; i < 3; ++i) {
+        const float left = float(i * 8) - 0.5f, right = left + 8;
+        const uint32_t color = (alphas[i] << 24) | 0xFF0000u;
+        corners[i * 4 + 0] = {left, -0.5f, 0, color, 0, 0};
+        corners[i * 4 + 1] = {right, -0.5f, 0, color, 1, 0};
+        corners[i * 4 + 2] = {left, 7.5f, 0, color, 0, 1};
+        corners[i * 4 + 3] = {right, 7.5f, 0, color, 1, 1};
+    }
+    tBufferHandle vb = 0, ib = 0;
+    ASSERT_EQ(RESULT_OK,
+              device->createVertexBuffer(sizeof(corners), FVF_XYZ | FVF_DIFFUSE | FVF_TEX1, true, POOL_DEFAULT, vb));
+    ASSERT_EQ(RESULT_OK, device->createIndexBuffer(36, true, POOL_DEFAULT, ib));
+    std::memcpy(device->lockBuffer(vb, true), corners, sizeof(corners));
+    device->unlockBuffer(vb);
+    uint16_t indices[18];
+    for (uint16_t i = 0; i < 3; ++i) {
+        const uint16_t quad[6] = {0, 2, 1, 1, 2, 3};
+        for (int k = 0; k < 6; ++k)
+            indices[i * 6 + k] = uint16_t(i * 4 + quad[k]);
+    }
+    std::memcpy(device->lockBuffer(ib, true), indices, sizeof(indices));
+    device->unlockBuffer(ib);
+    device->setStreamSource(vb, sizeof(Vertex));
+    device->setIndices(ib);
+    device->setVertexFormat(FVF_XYZ | FVF_DIFFUSE | FVF_TEX1);
+    struct Case {
+        eCompare function;
+        bool kept[3]; // under, at and over the reference
+    } cases[] = {{CMP_NEVER, {false, false, false}},       {CMP_LESS, {true, false, false}},
+                 {CMP_EQUAL, {false, true, false}},        {CMP_LESS_EQUAL, {true, true, false}},
+                 {CMP_GREATER, {false, false, true}},      {CMP_NOT_EQUAL, {true, false, true}},
+                 {CMP_GREATER_EQUAL, {false, true, true}}, {CMP_ALWAYS, {true, true, true}}};
+    for (const tTextureHandle texture : {tTextureHandle(0), white})
+        for (const Case& c : cases) {
+            SCOPED_TRACE("function " + std::to_string(int(c.function)) + (texture ? ", textured" : ""));
+            device->setTexture(texture);
+            device->setRenderState(RS_ALPHA_FUNC, c.function);
+            device->clear(CLEAR_TARGET, 0xFF000000u, 0, 0);
+            device->drawIndexedTriangles(0, 0, 12, 0, 6);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_TRUE(TestSupport::pixelNear(*device, i * 8 + 4, 4, c.kept[i] ? 0xFF0000 : 0x000000))
+                    << "alpha " << alphas[i];
+        }
+    // A new reference holds from the next draw on.
+    device->setTexture(0);
+    device->setRenderState(RS_ALPHA_FUNC, CMP_GREATER);
+    device->setRenderState(RS_ALPHA_REF, 0x7F);
+    device->clear(CLEAR_TARGET, 0xFF000000u, 0, 0);
+    device->drawIndexedTriangles(0, 0, 12, 0, 6);
+    EXPECT_TRUE(TestSupport::pixelNear(*device, 4, 4, 0x000000));
+    EXPECT_TRUE(TestSupport::pixelNear(*device, 12, 4, 0xFF0000));
+    device->destroyTexture(white);
 }

@@ -2,6 +2,7 @@
 #include "engine/core/Random.h"
 #include "engine/media/SoundChannel.h"
 #include "tests/support/GameSoundIds.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/UiHarness.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,45 @@ TEST_F(GameSoundsTest, SecondTableAndDuplicatedIdsAreRefused) {
     } catch (const std::string& text) {
         EXPECT_EQ(text, "cGameSounds::loadXML(): duplicated sound id: a");
     }
+}
+
+// A missing file is named as soon as the table is read, though nothing plays it yet; a damaged
+// one is read, and named, only when first played, as the start decodes no sound. Each once.
+TEST(GameSoundsFiles, AMissingFileIsNamedWhenTheTableIsReadADamagedOneWhenFirstPlayed) {
+    UiHarness ui;
+    ui.setAudible(true);
+    ui.writeFile("Meadow/Sounds/match1.ogg", readFile(SOUNDS / "match1.ogg"));
+    ui.writeFile("Meadow/Sounds/damaged.ogg", "<junk");
+    ui.writeFile("Meadow/Sounds/GameSounds.xml", "<GameSounds><Sounds>"
+                                                 "<Sound id=\"match\" path=\"Meadow/Sounds/match1.ogg\"/>"
+                                                 "<Sound id=\"gone\" path=\"Meadow/Sounds/Gone.ogg\"/>"
+                                                 "<Sound id=\"damaged\" path=\"Meadow/Sounds/damaged.ogg\"/>"
+                                                 "</Sounds></GameSounds>");
+    ui.start();
+    const auto errorLog = [] {
+        return std::filesystem::exists("error.log") ? TestSupport::readFileBytes("error.log") : std::string();
+    };
+    const size_t before = errorLog().size();
+    const auto times = [&](const std::string& line) {
+        const std::string log = errorLog().substr(before);
+        int count = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+            ++count;
+        return count;
+    };
+    const std::string missing = "Sound file \"meadow/sounds/gone.ogg\" cannot be loaded (File "
+                                "\"meadow/sounds/gone.ogg\" not found.); the game plays without it.";
+    const std::string damaged = "Sound file \"meadow/sounds/damaged.ogg\" cannot be loaded (";
+
+    cGameSounds sounds;
+    EXPECT_EQ(times(missing), 1);
+    EXPECT_EQ(times(damaged), 0);
+    EXPECT_EQ(sounds.getLoadedCount(), 0u);
+    for (int round = 0; round < 2; ++round)
+        for (const char* id : {"gone", "damaged", "match"})
+            sounds.play(id);
+    EXPECT_EQ(times(missing), 1);
+    EXPECT_EQ(times(damaged), 1);
 }
 
 TEST(GameSoundsData, ShippedTableHoldsEveryIdTheGamePlays) {

@@ -239,7 +239,7 @@ TEST_F(LoadingScreenTest, ScriptedSessionLoadsOnlyWhatTheResourceLogHolds) {
         }
     }
     for (const char* name : {"ui/front/sky.png", "ui/front/hills.png", "ui/front/bee0.png", "ui/front/slider_thumb.png",
-                             "fonts/text22.fnt", "atlases/map_images_1.png"})
+                             "fonts/text22.fnt", "atlases/map_images_1.mpx"})
         EXPECT_NE(text.find(name), std::string::npos) << name;
     delete gameMenu;
 }

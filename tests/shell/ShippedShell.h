@@ -24,9 +24,9 @@ inline void installFolder(TestSupport::UiHarness& ui, const std::string& folder)
 }
 
 inline void installTutorialAndAwards(TestSupport::UiHarness& ui) {
-    ui.writeFile("atlases.xml", "<Atlases><Atlas><Path>Atlases/ui_images_0.png</Path>"
+    ui.writeFile("atlases.xml", "<Atlases><Atlas><Path>Atlases/ui_images_0.mpx</Path>"
                                 "<Map>Atlases/ui_images_0.xml</Map></Atlas></Atlases>");
-    for (const char* name : {"Atlases/ui_images_0.png", "Atlases/ui_images_0.xml", "Effects/award_glitter.pfx",
+    for (const char* name : {"Atlases/ui_images_0.mpx", "Atlases/ui_images_0.xml", "Effects/award_glitter.pfx",
                              "Meadow/Sounds/btn_clicked.ogg", "Meadow/Sounds/btn_hovered.ogg"})
         ui.writeFile(name, shippedFile(name));
     for (const std::string& name : TestSupport::shippedFontFiles(MEADOW_SOURCE_DATA_DIR))

@@ -174,6 +174,8 @@ bool UiHarness::startGl(std::string& reason) {
         reason = error;
         return false;
     }
+    if (m_glWrap)
+        device = m_glWrap(std::move(device));
     startServices(std::move(device));
     return true;
 }

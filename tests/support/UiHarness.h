@@ -22,6 +22,7 @@
 #include "tests/support/DataFolders.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,6 +151,12 @@ public:
     // The same with the OpenGL device on headless EGL, for pixel tests; false with the reason
     // (nothing started) when EGL cannot start.
     bool startGl(std::string& reason);
+    // Before startGl(): a device of the caller's that stands between the graphics device and the
+    // OpenGL device (a benchmark's capture of the frames): it is handed the OpenGL device and
+    // gives the device the graphics device uses.
+    using DeviceWrap =
+        std::function<std::unique_ptr<Platform::IRenderDevice>(std::unique_ptr<Platform::IRenderDevice>)>;
+    void wrapGlDevice(DeviceWrap wrap) { m_glWrap = std::move(wrap); }
     bool started() const { return m_started; }
     // Before start(): the sound system mixes into a null audio output instead of running
     // disabled, so what is only offered with sound (the volume sliders) is there.
@@ -207,6 +214,7 @@ private:
 
     float m_frameTime;
     bool m_started = false;
+    DeviceWrap m_glWrap;
     bool m_audible = false;
     DataFolders m_folders;
     Platform::cHeadlessWindow m_window{L"Meadow"};

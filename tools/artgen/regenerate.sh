@@ -32,7 +32,7 @@ tutorial=Meadow/Images/Tutorial
 mkdir -p "$work/tutorial/$tutorial"
 cp "$root/Data/$tutorial/"*.png "$work/tutorial/$tutorial/"
 "$build/tools/atlaspack/atlaspack" "$work/tutorial" "$work/tutorial-data" 512
-for ext in png xml; do
+for ext in mpx xml; do
     mv "$work/tutorial-data/Atlases/meadow_images_0.$ext" "$root/Data/Atlases/tutorial_images_0.$ext"
 done
 page=$(grep '<Atlas>' "$work/tutorial-data/atlases.xml" | sed 's/meadow_images_0/tutorial_images_0/g')

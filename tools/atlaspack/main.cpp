@@ -4,9 +4,12 @@
 // the first two folders of the name pick the page set ("Meadow/Images" -> "meadow_images_N"),
 // so a screen's pictures share few textures. The game ships the 1x set only; should a source
 // hold artgen's 2x set ("Images2x"), it gets pages of its own, twice as wide.
+// Pages are pixel packs (".mpx", docs/pixel-pack-format.md), which the game decodes at memory
+// speed as it fills their textures; the pictures themselves stay PNG.
 // Usage: atlaspack SOURCE_DIR DATA_DIR [PAGE_SIDE]
 
 #include "AtlasPacker.h"
+#include "engine/media/PixelPack.h"
 
 #include <cairo.h>
 
@@ -23,6 +26,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Rows of a page's band: 64 rows of a 2048-wide page are half a megabyte of pixels.
+constexpr int BAND_ROWS = 64;
 
 std::string lowerCase(std::string text) {
     for (char& c : text)
@@ -41,6 +47,33 @@ cairo_surface_t* readPng(const std::string& path) {
 void writeText(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+// The page as a pixel pack of straight-alpha words, unpremultiplied as cairo's PNG writer does.
+void writePixelPack(cairo_surface_t* sheet, const fs::path& path) {
+    cairo_surface_flush(sheet);
+    const int width = cairo_image_surface_get_width(sheet), height = cairo_image_surface_get_height(sheet);
+    const int stride = cairo_image_surface_get_stride(sheet);
+    const unsigned char* data = cairo_image_surface_get_data(sheet);
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t pixel =
+                *reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride) + size_t(x) * 4);
+            const uint32_t alpha = pixel >> 24;
+            uint32_t word = 0;
+            if (alpha != 0) {
+                const auto straight = [alpha](uint32_t c) { return (c * 255 + alpha / 2) / alpha; };
+                word = alpha << 24 | straight((pixel >> 16) & 0xFF) << 16 | straight((pixel >> 8) & 0xFF) << 8 |
+                       straight(pixel & 0xFF);
+            }
+            pixels[size_t(y) * size_t(width) + size_t(x)] = word;
+        }
+    const std::vector<uint8_t> bytes = Engine::cPixelPack::encode(pixels.data(), width, height, BAND_ROWS);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write " + path.string());
 }
@@ -103,12 +136,11 @@ int main(int argc, char** argv) {
                 }
                 map += "</Atlas>\n";
                 cairo_destroy(cr);
-                if (cairo_surface_write_to_png(sheet, (data / (stem + ".png")).c_str()) != CAIRO_STATUS_SUCCESS)
-                    throw std::runtime_error("cannot write " + stem + ".png");
+                writePixelPack(sheet, data / (stem + ".mpx"));
                 cairo_surface_destroy(sheet);
                 writeText(data / (stem + ".xml"), map);
-                atlases += "  <Atlas><Path>" + stem + ".png</Path><Map>" + stem + ".xml</Map></Atlas>\n";
-                std::printf("%s.png: %dx%d\n", stem.c_str(), pageSide, packer.usedHeight(page));
+                atlases += "  <Atlas><Path>" + stem + ".mpx</Path><Map>" + stem + ".xml</Map></Atlas>\n";
+                std::printf("%s.mpx: %dx%d\n", stem.c_str(), pageSide, packer.usedHeight(page));
             }
         }
         atlases += "</Atlases>\n";

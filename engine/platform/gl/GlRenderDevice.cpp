@@ -91,6 +91,11 @@ cGlRenderDevice::cGlRenderDevice(std::unique_ptr<IGlContext> context, const cPre
     glGenSamplers(1, &m_sampler);
     glBindSampler(0, m_sampler);
     glActiveTexture(GL_TEXTURE0);
+    const GLubyte white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &m_white);
+    glBindTexture(GL_TEXTURE_2D, m_white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glBindTexture(GL_TEXTURE_2D, 0);
     int drawableWidth = 0, drawableHeight = 0;
     m_context->getDrawableSize(drawableWidth, drawableHeight);
     if (drawableWidth > 0 && drawableHeight > 0) {
@@ -118,6 +123,7 @@ cGlRenderDevice::~cGlRenderDevice() {
         glDeleteProgram(shader.second.id);
     glDeleteProgram(m_fixed.id);
     glDeleteShader(m_fragmentShader);
+    glDeleteTextures(1, &m_white);
     glDeleteSamplers(1, &m_sampler);
     glDeleteVertexArrays(1, &m_vertexArray);
     if (m_lastFrame)

@@ -74,6 +74,9 @@ public:
 
     // Draw calls issued since creation, for statistics and benchmarks.
     uint64_t getDrawCallCount() const { return m_drawCalls; }
+    // The OpenGL texture object of a texture, for a benchmark that draws the device's textures
+    // with OpenGL of its own; 0 for an unknown handle.
+    GLuint getGlTexture(tTextureHandle texture) const;
     std::string describe() const { return m_context->describe(); }
 
 private:
@@ -82,8 +85,11 @@ private:
         int width = 0, height = 0;
         // Made without storage: a picture that fills it whole comes with its storage (a software
         // renderer zeroes a storage made empty: megabytes for each atlas); before a first
-        // partial update or draw it is stored as zeros.
+        // partial update or draw it is stored as zeros. Filled from the top in bands of whole
+        // rows, it is stored once and takes the bands as they come; rows not yet filled when
+        // something draws it or updates it otherwise are stored as zeros then.
         bool cleared = false;
+        int filledRows = 0;
     };
     void clearTexture(cTexture& texture);
     struct cBuffer {
@@ -99,8 +105,7 @@ private:
         GLint world = -1, viewProj = -1, blendWeights = -1, indexedBlend = -1, lighting = -1, vertexColor = -1;
         GLint ambient = -1, matDiffuse = -1, matAmbient = -1, matEmissive = -1, lightCount = -1;
         GLint lightDiffuse = -1, lightAmbient = -1, lightPosition = -1, lightDirection = -1, lightFactors = -1;
-        GLint lightCone = -1, pixelOffset = -1, texture = -1, textured = -1, alphaTest = -1, alphaFunc = -1;
-        GLint alphaRef = -1, constants = -1;
+        GLint lightCone = -1, pixelOffset = -1, texture = -1, alphaPass = -1, constants = -1;
     };
 
     static constexpr int CONSTANT_REGISTERS = 96;
@@ -132,6 +137,7 @@ private:
     GLuint m_target = 0;               // the framebuffer frames are drawn into now
     bool m_windowTargetUsable = false; // the window's framebuffer has depth 24 and stencil 8
     GLuint m_vertexArray = 0, m_sampler = 0;
+    GLuint m_white = 0; // one texel that draws without a texture sample
     cProgram m_fixed;
     GLuint m_fragmentShader = 0;
     int m_maxTextureSize = 4096;

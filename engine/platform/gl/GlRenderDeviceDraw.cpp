@@ -25,6 +25,41 @@ cDeviceMatrix multiply(const cDeviceMatrix& a, const cDeviceMatrix& b) {
     return r;
 }
 
+// The alphas (0-255) an alpha test of the function and reference lets through: from pass[0] to
+// pass[1], or with pass[2] set all but those. Unknown functions let every alpha through.
+void alphaPass(uint32_t function, uint32_t reference, float pass[3]) {
+    const float r = float(reference);
+    float low = -1, high = 256, invert = 0;
+    switch (function) {
+    case CMP_NEVER:
+        low = 1, high = 0;
+        break;
+    case CMP_LESS:
+        low = 0, high = r - 1;
+        break;
+    case CMP_EQUAL:
+        low = high = r;
+        break;
+    case CMP_LESS_EQUAL:
+        low = 0, high = r;
+        break;
+    case CMP_GREATER:
+        low = r + 1, high = 255;
+        break;
+    case CMP_NOT_EQUAL:
+        low = high = r, invert = 1;
+        break;
+    case CMP_GREATER_EQUAL:
+        low = r, high = 255;
+        break;
+    default:
+        break;
+    }
+    pass[0] = low;
+    pass[1] = high;
+    pass[2] = invert;
+}
+
 } // namespace
 
 void cGlRenderDevice::setupVertexLayout(uint32_t baseVertex) {
@@ -135,9 +170,9 @@ bool cGlRenderDevice::prepareDraw(uint32_t baseVertex) {
         // (GL's y-up rule alone would keep the bottom one).
         const float shift = 1.0f - 2.0f / 256.0f;
         glUniform2f(program->pixelOffset, shift / float(m_parameters.width), -shift / float(m_parameters.height));
-        glUniform1i(program->alphaTest, s[RS_ALPHA_TEST_ENABLE] ? 1 : 0);
-        glUniform1i(program->alphaFunc, GLint(s[RS_ALPHA_FUNC]));
-        glUniform1f(program->alphaRef, float(s[RS_ALPHA_REF] & 0xFF));
+        float pass[3];
+        alphaPass(s[RS_ALPHA_TEST_ENABLE] ? s[RS_ALPHA_FUNC] : uint32_t(CMP_ALWAYS), s[RS_ALPHA_REF] & 0xFF, pass);
+        glUniform3fv(program->alphaPass, 1, pass);
         if (program->constants >= 0)
             glUniform4fv(program->constants, CONSTANT_REGISTERS, m_constants);
     }
@@ -182,14 +217,13 @@ bool cGlRenderDevice::prepareDraw(uint32_t baseVertex) {
     glUniform1i(program->vertexColor, (m_state.vertexFormat & FVF_DIFFUSE) ? 1 : 0);
 
     auto texture = m_textures.find(m_state.texture);
-    GLuint textureId = texture == m_textures.end() ? 0 : texture->second.id;
-    if (textureId && !texture->second.cleared)
+    GLuint textureId = texture == m_textures.end() ? m_white : texture->second.id;
+    if (textureId != m_white && !texture->second.cleared)
         clearTexture(texture->second);
     if (textureId != m_boundTexture) {
         glBindTexture(GL_TEXTURE_2D, textureId);
         m_boundTexture = textureId;
     }
-    glUniform1i(program->textured, textureId ? 1 : 0);
     setupVertexLayout(baseVertex);
     return true;
 }

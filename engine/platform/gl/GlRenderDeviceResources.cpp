@@ -60,15 +60,17 @@ cGlRenderDevice::cProgram cGlRenderDevice::linkProgram(const char* vertexSource,
     program.lightCone = at("u_lightCone");
     program.pixelOffset = at("u_pixelOffset");
     program.texture = at("u_texture");
-    program.textured = at("u_textured");
-    program.alphaTest = at("u_alphaTest");
-    program.alphaFunc = at("u_alphaFunc");
-    program.alphaRef = at("u_alphaRef");
+    program.alphaPass = at("u_alphaPass");
     program.constants = at("u_constants");
     glUseProgram(id);
     glUniform1i(program.texture, 0);
     m_boundProgram = nullptr;
     return program;
+}
+
+GLuint cGlRenderDevice::getGlTexture(tTextureHandle texture) const {
+    auto it = m_textures.find(texture);
+    return it == m_textures.end() ? 0 : it->second.id;
 }
 
 tResult cGlRenderDevice::createTexture(int width, int height, ePool, tTextureHandle& out) {
@@ -93,27 +95,43 @@ void cGlRenderDevice::updateTexture(tTextureHandle handle, int x, int y, int wid
     if (it == m_textures.end() || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > it->second.width ||
         y + height > it->second.height || pitch % 4 != 0)
         return;
-    const bool whole = x == 0 && y == 0 && width == it->second.width && height == it->second.height;
-    if (!it->second.cleared && !whole)
-        clearTexture(it->second);
-    glBindTexture(GL_TEXTURE_2D, it->second.id);
+    cTexture& texture = it->second;
+    const bool whole = x == 0 && y == 0 && width == texture.width && height == texture.height;
+    const bool nextBand = !texture.cleared && x == 0 && width == texture.width && y == texture.filledRows;
+    if (!texture.cleared && !whole && !nextBand)
+        clearTexture(texture);
+    glBindTexture(GL_TEXTURE_2D, texture.id);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / 4);
-    if (!it->second.cleared)
+    if (whole && !texture.cleared) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
-    else
+        texture.cleared = true;
+    } else if (nextBand) {
+        if (texture.filledRows == 0)
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_BGRA,
+                         GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
         glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
-    it->second.cleared = true;
+        texture.filledRows += height;
+        texture.cleared = texture.filledRows == texture.height;
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+    }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glBindTexture(GL_TEXTURE_2D, m_boundTexture);
 }
 
 void cGlRenderDevice::clearTexture(cTexture& texture) {
-    const std::vector<uint32_t> zeros(size_t(texture.width) * size_t(texture.height), 0u);
+    // Only the rows a fill from the top has not reached.
+    const int rows = texture.height - texture.filledRows;
+    const std::vector<uint32_t> zeros(size_t(texture.width) * size_t(rows), 0u);
     glBindTexture(GL_TEXTURE_2D, texture.id);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                 zeros.data());
+    if (texture.filledRows == 0)
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                     zeros.data());
+    else if (rows > 0)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, texture.filledRows, texture.width, rows, GL_BGRA,
+                        GL_UNSIGNED_INT_8_8_8_8_REV, zeros.data());
     glBindTexture(GL_TEXTURE_2D, m_boundTexture);
     texture.cleared = true;
 }

@@ -1,7 +1,9 @@
-// The OpenGL render device's states: render and sampler states, transforms, material, lights
-// and the vertex streams.
+// The OpenGL render device's states: render and sampler states (their values' GL names are in
+// GlStateNames.h), transforms, material, lights and the vertex streams.
 
 #include "engine/platform/gl/GlRenderDevice.h"
+
+#include "engine/platform/gl/GlStateNames.h"
 
 #include <GL/glext.h>
 
@@ -14,6 +16,8 @@ namespace Platform {
 namespace {
 
 constexpr GLenum MAX_ANISOTROPY = 0x84FE; // GL_TEXTURE_MAX_ANISOTROPY
+
+} // namespace
 
 GLenum blendFactor(uint32_t blend) {
     switch (blend) {
@@ -111,8 +115,6 @@ GLint addressMode(uint32_t mode) {
         return GL_REPEAT;
     }
 }
-
-} // namespace
 
 uint32_t cGlRenderDevice::getRenderState(eRenderState state) const {
     return unsigned(state) < RENDER_STATE_LIMIT ? m_state.renderStates[state] : 0;

@@ -110,32 +110,20 @@ const char* const FRAGMENT_PROGRAM = R"(#version 330 core
 in vec4 v_color;
 in vec2 v_texcoord;
 
+// A draw without a texture samples a texel of white.
 uniform sampler2D u_texture;
-uniform bool u_textured;
-uniform bool u_alphaTest;
-uniform int u_alphaFunc;
-uniform float u_alphaRef;
+// The 8-bit alphas the alpha test lets through: those from x to y, or with z set all but those;
+// without the test, all of them.
+uniform vec3 u_alphaPass;
 
 out vec4 o_color;
 
-bool passes(float a, float reference) {
-    if (u_alphaFunc == 1) return false;
-    if (u_alphaFunc == 2) return a < reference;
-    if (u_alphaFunc == 3) return a == reference;
-    if (u_alphaFunc == 4) return a <= reference;
-    if (u_alphaFunc == 5) return a > reference;
-    if (u_alphaFunc == 6) return a != reference;
-    if (u_alphaFunc == 7) return a >= reference;
-    return true;
-}
-
+// No branch on a uniform: a software renderer works through every branch for each pixel.
 void main() {
-    vec4 color = v_color;
-    if (u_textured) {
-        color *= texture(u_texture, v_texcoord);
-    }
+    vec4 color = v_color * texture(u_texture, v_texcoord);
     // The alpha test compares 8-bit values, as the engine's references are.
-    if (u_alphaTest && !passes(floor(color.a * 255.0 + 0.5), u_alphaRef)) {
+    float alpha = floor(color.a * 255.0 + 0.5);
+    if ((alpha >= u_alphaPass.x && alpha <= u_alphaPass.y) == (u_alphaPass.z > 0.5)) {
         discard;
     }
     o_color = color;
