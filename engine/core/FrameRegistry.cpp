@@ -2,24 +2,58 @@
 
 #include "engine/core/FrameWidget.h"
 
-#include <set>
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace Engine {
 
 namespace {
 
+// Widgets in the order they joined, not in the order of their addresses: the widgets' hooks
+// change the game (a cell's freeze ends before or after the board's drop), so the same game
+// must walk them in the same order from one run to the next.
+class cJoinOrder {
+public:
+    void insert(IFrameWidget* widget, uint64_t serial) {
+        if (m_serials.emplace(widget, serial).second)
+            m_widgets.emplace(serial, widget);
+    }
+    void erase(IFrameWidget* widget) {
+        auto found = m_serials.find(widget);
+        if (found == m_serials.end())
+            return;
+        m_widgets.erase(found->second);
+        m_serials.erase(found);
+    }
+    bool count(IFrameWidget* widget) const { return m_serials.count(widget) != 0; }
+    void clear() {
+        m_widgets.clear();
+        m_serials.clear();
+    }
+    std::map<uint64_t, IFrameWidget*>::const_iterator begin() const { return m_widgets.begin(); }
+    std::map<uint64_t, IFrameWidget*>::const_iterator end() const { return m_widgets.end(); }
+
+private:
+    std::map<uint64_t, IFrameWidget*> m_widgets;
+    std::unordered_map<IFrameWidget*, uint64_t> m_serials;
+};
+
+uint64_t g_joins = 0;
+
 struct cRegistry {
-    std::set<IFrameWidget*> members;
-    std::set<IFrameWidget*> pendingAdditions;
-    std::set<IFrameWidget*> pendingRemovals;
+    cJoinOrder members;
+    cJoinOrder pendingAdditions;
+    std::unordered_set<IFrameWidget*> pendingRemovals;
     bool walking = false;
 
     void add(IFrameWidget* widget) {
         if (walking) {
             pendingRemovals.erase(widget);
-            pendingAdditions.insert(widget);
+            pendingAdditions.insert(widget, ++g_joins);
         } else {
-            members.insert(widget);
+            members.insert(widget, ++g_joins);
         }
     }
     void remove(IFrameWidget* widget) {
@@ -31,7 +65,8 @@ struct cRegistry {
         }
     }
     void applyPending() {
-        members.insert(pendingAdditions.begin(), pendingAdditions.end());
+        for (const auto& added : pendingAdditions)
+            members.insert(added.second, added.first);
         for (IFrameWidget* widget : pendingRemovals)
             members.erase(widget);
         pendingAdditions.clear();
@@ -41,9 +76,9 @@ struct cRegistry {
     template <class Call> void walk(Call call) {
         walking = true;
         // Members do not change during the walk (changes go to the pending sets).
-        for (IFrameWidget* widget : members)
-            if (!pendingRemovals.count(widget))
-                call(widget);
+        for (const auto& member : members)
+            if (!pendingRemovals.count(member.second))
+                call(member.second);
         applyPending();
     }
     bool contains(const IFrameWidget* widget) const {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 using namespace Engine;
@@ -162,6 +163,32 @@ TEST_F(FrameManager, ChangesDuringAWalkApplyAfterIt) {
     EXPECT_EQ(count("self update"), 1);
     EXPECT_EQ(count("added update"), 1);
     removeFromUpdateList(&added);
+}
+
+// Hooks change the game, so the walk's order must not hang on where the widgets lie in memory.
+TEST_F(FrameManager, WidgetsAreWalkedInTheOrderTheyJoinedWhateverTheirAddresses) {
+    FakeWidget widgets[4] = {{log, "a"}, {log, "b"}, {log, "c"}, {log, "d"}};
+    for (int i : {2, 0, 3, 1})
+        addToUpdateList(&widgets[i]);
+    // One that leaves and comes back joins anew; one added again while it is in keeps its place.
+    removeFromUpdateList(&widgets[2]);
+    addToUpdateList(&widgets[2]);
+    addToUpdateList(&widgets[0]);
+    widgets[3].m_onUpdate = [&] {
+        removeFromUpdateList(&widgets[1]);
+        addToUpdateList(&widgets[1]);
+    };
+
+    manager.updateFrame();
+    widgets[3].m_onUpdate = nullptr;
+    log.clear();
+    manager.updateFrame();
+    EventLog updates;
+    std::copy_if(log.begin(), log.end(), std::back_inserter(updates),
+                 [](const std::string& entry) { return entry.size() == 8 && entry.substr(1) == " update"; });
+    EXPECT_EQ((EventLog{"a update", "d update", "b update", "c update"}), updates);
+    for (FakeWidget& widget : widgets)
+        removeFromUpdateList(&widget);
 }
 
 TEST_F(FrameManager, WidgetDestroyedDuringAWalkIsNotCalledAfterwards) {
