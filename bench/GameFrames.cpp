@@ -33,7 +33,7 @@
 #include "bench/frames/FrameFloor.h"
 #include "engine/media/TextureFactory.h"
 #include "engine/platform/gl/GlRenderDevice.h"
-#include "game/level/field/AchievementsView.h"
+#include "game/level/results/AchievementsView.h"
 #include "game/model/CellModel.h"
 #include "game/model/MeadowModel.h"
 #include "tests/app/GameSession.h"

@@ -13,11 +13,11 @@
 #include "engine/gui/PyroEffect.h"
 #include "engine/gui/TextButton.h"
 #include "game/level/BoardParts.h"
-#include "game/level/field/AchievementsView.h"
 #include "game/level/field/FlyingNumber.h"
 #include "game/level/field/InfoPanel.h"
 #include "game/level/field/MeadowFieldView.h"
 #include "game/level/field/MeadowObjectView.h"
+#include "game/level/results/AchievementsView.h"
 #include "game/model/MeadowController.h"
 #include "game/model/MeadowObjectModel.h"
 #include "game/model/ModelGrid.h"
@@ -368,15 +368,16 @@ cPanel* cMeadowView::copyIcon(cPanel* prototype) {
     return icon;
 }
 
-cPanel* cMeadowView::createVehicleIcon() {
-    return copyIcon(m_vehicleIconProto);
-}
-cPanel* cMeadowView::createGoldIcon() {
-    return copyIcon(m_goldIconProto);
-}
-cPanel* cMeadowView::createTriggerIcon() {
-    return copyIcon(m_triggerIconProto);
-}
-cPanel* cMeadowView::createTriggerBaseIcon() {
-    return copyIcon(m_triggerBaseIconProto);
+cPanel* cMeadowView::createCellIcon(tCellIcon icon) {
+    switch (icon) {
+    case VEHICLE_ICON:
+        return copyIcon(m_vehicleIconProto);
+    case GOLD_ICON:
+        return copyIcon(m_goldIconProto);
+    case TRIGGER_ICON:
+        return copyIcon(m_triggerIconProto);
+    case TRIGGER_BASE_ICON:
+        return copyIcon(m_triggerBaseIconProto);
+    }
+    return nullptr;
 }

@@ -10,6 +10,7 @@
 #include "engine/gui/Button.h"
 #include "engine/gui/InputHooks.h"
 #include "engine/gui/Visual.h"
+#include "game/level/field/BoardScreenLink.h"
 #include "game/level/field/MeadowObjectView.h"
 #include "game/model/LevelView.h"
 #include "game/shell/GroupFader.h"
@@ -42,7 +43,7 @@ class cMeadowFieldView;
 class cMeadowObjectView;
 class cMeadowObjectModel;
 
-class cMeadowView : public cGroupFader, public cScreen, public ILevelView, public ILevelScreen, public IVisualStates {
+class cMeadowView : public cGroupFader, public cScreen, public ILevelView, public ILevelScreen, public IBoardScreen {
 public:
     // Reads "Meadow/View/MeadowView.xml" through the resource manager. The owner gives the looks;
     // an owner that is also an IBoardOwner gets the board back at the end of the level.
@@ -111,16 +112,16 @@ public:
     void lockVehiclePanel(bool locked) override;
     void showVehiclePanel(bool shown) override;
     void replayLevel();
-    void replayFromResults();
-    void continueFromResults();
+    void replayFromResults() override;
+    void continueFromResults() override;
     void switchToOwner() override;
-    void onEndLevelEffectFinished();
+    void onEndLevelEffectFinished() override;
     void onNoMoves();
-    void startMixBonus();
-    void onInstantBonusFinished();
-    void startMixingAnimation();
+    void startMixBonus() override;
+    void onInstantBonusFinished() override;
+    void startMixingAnimation() override;
     void addFlyingObject(cVehicleModel* vehicle, cMeadowObjectView* view);
-    void updateInfoPanel();
+    void updateInfoPanel() override;
     void hideControls();
 
     IBoardOwner* getBoardOwner() const { return m_boardOwner; }
@@ -141,34 +142,37 @@ public:
     void createGameObjects();
     // The level-view contract's piece view, with its own type.
     cMeadowObjectView* getGameObjectView(cMeadowObjectModel* piece) override;
-    Engine::cVisual getLevelObjectState(int type) const;
+    Engine::cVisual getLevelObjectState(int type) const override;
     // The owner's look of that name, for the board's parts.
     const Engine::cVisual& getVisualState(const std::string& id) const override;
     // A new copy of the "MatchEffects" entry; the caller owns it.
-    Engine::cPyroEffect* getCellCrushAnimation(int index) const;
+    Engine::cPyroEffect* getCellCrushAnimation(int index) const override;
     void showNextMove(const Engine::cVector2& first, const Engine::cVector2& second);
     void clearPrompts();
     void showFlyingNumber(const Engine::cVector2& position, int amount);
     void updateMoneyText();
-    void hideInvalidObjectViews();
+    void hideInvalidObjectViews() override;
     void setObjectViewsEnabled(bool enabled);
-    void showBonusObject(cMeadowObjectModel* piece);
-    void shakeIdleObjects();
+    void showBonusObject(cMeadowObjectModel* piece) override;
+    void shakeIdleObjects() override;
+    // A copy of the layout's icon, a child of the board screen.
+    Engine::cPanel* createCellIcon(tCellIcon icon) override;
 
-    Engine::cPanel* createVehicleIcon();
-    Engine::cPanel* createGoldIcon();
-    Engine::cPanel* createTriggerIcon();
-    Engine::cPanel* createTriggerBaseIcon();
+    // The board screen's part of the bonuses for its parts.
+    Engine::cWidget* getWidget() override { return this; }
+    Engine::cWidget* findBonusButton(int bonusType) const override;
+    void refreshBonusButtons() override;
+    bool isBonusTarget(const Engine::cVector2& cell) const override;
 
     // The level flow binds the field view of the level; until it lands the caller does.
     void setFieldView(cMeadowFieldView* field) { m_fieldView = field; }
-    cMeadowFieldView* getFieldView() const { return m_fieldView; }
+    cMeadowFieldView* getFieldView() const override { return m_fieldView; }
     cMeadowModel* getModel() const { return m_model; }
     // The model's board and records.
     cModelGrid* getGrid() const { return m_grid; }
-    cModelRecords* getRecords() const { return m_records; }
-    cMeadowController* getController() const { return m_controller; }
-    bool isEditorMode() const { return m_editorMode; }
+    cModelRecords* getRecords() const override { return m_records; }
+    cMeadowController* getController() const override { return m_controller; }
+    bool isEditorMode() const override { return m_editorMode; }
     cMeadowObjectView* getObjectProto() const { return m_objectProto; }
     const std::map<int, cMeadowObjectView*>& getObjectPrototypes() const { return m_objectPrototypes; }
     const std::map<cMeadowObjectModel*, cMeadowObjectView*>& getObjectViews() const { return m_objectViews; }

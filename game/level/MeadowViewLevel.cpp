@@ -12,11 +12,12 @@
 #include "game/level/MeadowView.h"
 #include "game/level/bonus/BonusEffect.h"
 #include "game/level/bonus/BonusPanel.h"
-#include "game/level/field/AchievementsView.h"
+#include "game/level/bonus/BonusView.h"
 #include "game/level/field/InfoPanel.h"
 #include "game/level/field/MeadowFieldView.h"
 #include "game/level/field/MeadowObjectView.h"
 #include "game/level/field/NoMovesPanel.h"
+#include "game/level/results/AchievementsView.h"
 #include "game/level/vehicles/VehiclePanel.h"
 #include "game/model/BonusEffectLink.h"
 #include "game/model/GameServices.h"
@@ -345,6 +346,21 @@ void cMeadowView::addFlyingObject(cVehicleModel* vehicle, cMeadowObjectView* vie
         m_vehiclePanel->addFlyingObject(vehicle, view);
     else if (m_fieldView)
         m_fieldView->addFlyingObject(vehicle, view);
+}
+
+cWidget* cMeadowView::findBonusButton(int bonusType) const {
+    return m_bonusPanel ? m_bonusPanel->findButtonByType(bonusType) : nullptr;
+}
+
+void cMeadowView::refreshBonusButtons() {
+    if (m_bonusPanel)
+        m_bonusPanel->refresh();
+}
+
+bool cMeadowView::isBonusTarget(const cVector2& cell) const {
+    // The controller drops its effect before the effect is deleted, so the one it holds is alive.
+    const auto* effect = dynamic_cast<const cBonusEffect*>(m_controller ? m_controller->getBonusEffect() : nullptr);
+    return effect && effect->isTargetCell(cell);
 }
 
 void cMeadowView::updateInfoPanel() {

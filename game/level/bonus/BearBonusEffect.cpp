@@ -8,7 +8,7 @@
 #include "engine/gui/LayoutFile.h"
 #include "engine/gui/Panel.h"
 #include "engine/media/GraphicsDevice.h"
-#include "game/level/MeadowView.h"
+#include "game/level/field/BoardScreenLink.h"
 #include "game/level/field/MeadowFieldView.h"
 #include "game/level/field/MeadowObjectView.h"
 #include "game/model/GameResource.h"
@@ -35,7 +35,7 @@ void playSound(const char* id) {
 
 } // namespace
 
-cBearBonusEffect::cBearBonusEffect(cMeadowView* board, cMeadowModel* model, int bonusType)
+cBearBonusEffect::cBearBonusEffect(IBoardScreen* board, cMeadowModel* model, int bonusType)
     : cBonusEffect(board, model, bonusType) {
     m_bear = new cPanel(this);
     loadLayoutFile(*this, LAYOUT);

@@ -13,7 +13,7 @@ class cBearBonusEffect : public cBonusEffect {
 public:
     enum State { IDLE = 0, FALLING = 1, EATING = 2, LEAVING = 3 };
 
-    cBearBonusEffect(cMeadowView* board, cMeadowModel* model, int bonusType);
+    cBearBonusEffect(IBoardScreen* board, cMeadowModel* model, int bonusType);
     ~cBearBonusEffect() override;
 
     void process() override;

@@ -6,11 +6,11 @@
 #include "engine/core/WidgetSets.h"
 #include "engine/core/XmlNode.h"
 #include "engine/gui/Panel.h"
-#include "game/level/MeadowView.h"
 #include "game/level/bonus/BearBonusEffect.h"
 #include "game/level/bonus/CatBonusEffect.h"
 #include "game/level/bonus/ChickenBonusEffect.h"
 #include "game/level/bonus/InstantBonusEffect.h"
+#include "game/level/field/BoardScreenLink.h"
 #include "game/model/MeadowObjectModel.h"
 #include "game/model/ModelGrid.h"
 #include "game/model/ModelParts.h"
@@ -23,16 +23,16 @@ bool isTakeablePiece(cMeadowObjectModel* piece) {
            !cMeadowObjectModel::isPrizeType(piece->getType());
 }
 
-cBonusEffect::cBonusEffect(cMeadowView* board, cMeadowModel* model, int bonusType)
-    : cWidget(board), m_board(board), m_model(model), m_grid(gridOf(model)), m_records(recordsOf(model)),
-      m_bonusType(bonusType) {
+cBonusEffect::cBonusEffect(IBoardScreen* board, cMeadowModel* model, int bonusType)
+    : cWidget(board ? board->getWidget() : nullptr), m_board(board), m_model(model), m_grid(gridOf(model)),
+      m_records(recordsOf(model)), m_bonusType(bonusType) {
     show();
     enable();
 }
 
 cBonusEffect::~cBonusEffect() = default;
 
-cBonusEffect* cBonusEffect::create(cMeadowView* board, cMeadowModel* model, int bonusType) {
+cBonusEffect* cBonusEffect::create(IBoardScreen* board, cMeadowModel* model, int bonusType) {
     switch (bonusType) {
     case 11:
     case 12:

@@ -16,17 +16,17 @@ class cPanel;
 class cMeadowModel;
 class cModelGrid;
 class cModelRecords;
-class cMeadowView;
+class IBoardScreen;
 
 class cBonusEffect : public Engine::cWidget, public IBonusEffect {
 public:
     // The board screen becomes the widget parent.
-    cBonusEffect(cMeadowView* board, cMeadowModel* model, int bonusType);
+    cBonusEffect(IBoardScreen* board, cMeadowModel* model, int bonusType);
     ~cBonusEffect() override;
 
     // The effect widget of the bonus type (chicken 11, 12; bear 31, 32; cat 41; instant 71); none
     // for another type.
-    static cBonusEffect* create(cMeadowView* board, cMeadowModel* model, int bonusType);
+    static cBonusEffect* create(IBoardScreen* board, cMeadowModel* model, int bonusType);
 
     void process() override;
     // "IdleIcon" and "WorkIcon" (with "icon_work_time"); both may be missing.
@@ -59,7 +59,7 @@ public:
     bool isWorking() const { return m_working; }
 
 protected:
-    cMeadowView* m_board;
+    IBoardScreen* m_board;
     cMeadowModel* m_model;
     cModelGrid* m_grid;
     cModelRecords* m_records;

@@ -4,9 +4,9 @@
 #include "engine/core/String.h"
 #include "engine/core/XmlNode.h"
 #include "engine/gui/LayoutFile.h"
-#include "game/level/MeadowView.h"
 #include "game/level/bonus/BonusTip.h"
 #include "game/level/bonus/BonusView.h"
+#include "game/level/field/BoardScreenLink.h"
 #include "game/model/GameResource.h"
 #include "game/model/MeadowController.h"
 #include "game/model/ModelParts.h"
@@ -21,8 +21,8 @@ namespace {
 const int CHICKEN_TIP = 16;
 } // namespace
 
-cBonusPanel::cBonusPanel(cMeadowView* board, cMeadowModel* model, IDevelopmentView* owner)
-    : cPanel(board), m_records(recordsOf(model)), m_owner(owner) {
+cBonusPanel::cBonusPanel(IBoardScreen* board, cMeadowModel* model, IDevelopmentView* owner)
+    : cPanel(board ? board->getWidget() : nullptr), m_records(recordsOf(model)), m_owner(owner) {
     loadLayoutFile(*this, "Meadow/View/BonusPanel.xml");
     createButtons();
 }

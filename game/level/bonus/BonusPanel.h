@@ -14,13 +14,13 @@
 class cBonusView;
 class cMeadowModel;
 class cModelRecords;
-class cMeadowView;
+class IBoardScreen;
 class IDevelopmentView;
 
 class cBonusPanel : public Engine::cPanel {
 public:
     // Reads "Meadow/View/BonusPanel.xml", then makes the buttons.
-    cBonusPanel(cMeadowView* board, cMeadowModel* model, IDevelopmentView* owner);
+    cBonusPanel(IBoardScreen* board, cMeadowModel* model, IDevelopmentView* owner);
     ~cBonusPanel() override;
 
     // The panel keys, "first_icon_pos", "icons_offset" and the "States" looks.

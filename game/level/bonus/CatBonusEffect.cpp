@@ -5,8 +5,8 @@
 #include "engine/core/WidgetSets.h"
 #include "engine/core/XmlNode.h"
 #include "engine/gui/LayoutFile.h"
-#include "game/level/MeadowView.h"
 #include "game/level/bonus/RunningCat.h"
+#include "game/level/field/BoardScreenLink.h"
 #include "game/level/field/MeadowFieldView.h"
 #include "game/model/GameServices.h"
 #include "game/model/GameSoundsLink.h"
@@ -22,7 +22,7 @@ const char* const LAYOUT = "Meadow/View/bonuses/CatBonus.xml";
 
 } // namespace
 
-cCatBonusEffect::cCatBonusEffect(cMeadowView* board, cMeadowModel* model, int bonusType)
+cCatBonusEffect::cCatBonusEffect(IBoardScreen* board, cMeadowModel* model, int bonusType)
     : cBonusEffect(board, model, bonusType) {
     setParent(nullptr);
     m_catPrototype = new cRunningCat(this, board);

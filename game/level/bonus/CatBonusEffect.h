@@ -12,7 +12,7 @@ class cRunningCat;
 
 class cCatBonusEffect : public cBonusEffect {
 public:
-    cCatBonusEffect(cMeadowView* board, cMeadowModel* model, int bonusType);
+    cCatBonusEffect(IBoardScreen* board, cMeadowModel* model, int bonusType);
     ~cCatBonusEffect() override;
 
     void process() override;

@@ -18,7 +18,7 @@ const char* const LAYOUT = "Meadow/View/bonuses/ChickenBonus.xml";
 
 } // namespace
 
-cChickenBonusEffect::cChickenBonusEffect(cMeadowView* board, cMeadowModel* model, int bonusType)
+cChickenBonusEffect::cChickenBonusEffect(IBoardScreen* board, cMeadowModel* model, int bonusType)
     : cBonusEffect(board, model, bonusType) {
     loadLayoutFile(*this, LAYOUT);
     showIdleIcon();

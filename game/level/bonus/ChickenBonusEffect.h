@@ -7,7 +7,7 @@
 
 class cChickenBonusEffect : public cBonusEffect {
 public:
-    cChickenBonusEffect(cMeadowView* board, cMeadowModel* model, int bonusType);
+    cChickenBonusEffect(IBoardScreen* board, cMeadowModel* model, int bonusType);
 
     void loadXML(const Engine::IXmlNode* node) override;
     using cBonusEffect::setTargetCell;

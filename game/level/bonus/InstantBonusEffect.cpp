@@ -1,13 +1,13 @@
 #include "game/level/bonus/InstantBonusEffect.h"
 
-#include "game/level/MeadowView.h"
+#include "game/level/field/BoardScreenLink.h"
 #include "game/model/GameServices.h"
 #include "game/model/GameSoundsLink.h"
 #include "game/model/MeadowController.h"
 #include "game/model/MeadowModel.h"
 #include "game/model/MeadowObjectModel.h"
 
-cInstantBonusEffect::cInstantBonusEffect(cMeadowView* board, cMeadowModel* model, int bonusType)
+cInstantBonusEffect::cInstantBonusEffect(IBoardScreen* board, cMeadowModel* model, int bonusType)
     : cBonusEffect(board, model, bonusType) {
     m_immediate = true;
 }

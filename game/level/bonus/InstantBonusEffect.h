@@ -6,7 +6,7 @@
 
 class cInstantBonusEffect : public cBonusEffect {
 public:
-    cInstantBonusEffect(cMeadowView* board, cMeadowModel* model, int bonusType);
+    cInstantBonusEffect(IBoardScreen* board, cMeadowModel* model, int bonusType);
 
     // No visible piece may be moving.
     bool canApply() override;

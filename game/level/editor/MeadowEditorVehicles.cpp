@@ -10,6 +10,7 @@
 #include "game/level/editor/MeadowEditorView.h"
 #include "game/level/editor/TextEdit.h"
 #include "game/level/field/MeadowFieldView.h"
+#include "game/level/vehicles/VehicleView.h"
 #include "game/model/LevelChecker.h"
 #include "game/model/LevelInfo.h"
 #include "game/model/MeadowController.h"
@@ -96,6 +97,16 @@ void cMeadowEditorView::selectVehicleView(cEditorVehicleView* view, bool shift, 
     // A slot change may have rebuilt the views; the vehicle's money is read again.
     m_moneyEdit->setText(wstringFromInt(vehicle->getMoney()));
     m_hasBonusCheckBox->setChecked(vehicle->hasBonus());
+}
+
+void cMeadowEditorView::handRightClickTo(cVehicleView* view) {
+    view->setEditorRightClick([this](cVehicleModel* vehicle, bool shift, bool ctrl) {
+        for (cEditorVehicleView* own : m_vehicleViews)
+            if (own->getVehicle() == vehicle) {
+                selectVehicleView(own, shift, ctrl, true);
+                return;
+            }
+    });
 }
 
 void cMeadowEditorView::onMoneyChanged() {

@@ -29,6 +29,7 @@ class IXmlNode;
 class IEditorOwner;
 class cEditorVehicleView;
 class cTextEdit;
+class cVehicleView;
 
 class cMeadowEditorView : public cMeadowView {
 public:
@@ -81,6 +82,9 @@ public:
     void createVehicleView();
     void clearVehicleViews();
     void selectVehicleView(cEditorVehicleView* view, bool shift, bool ctrl, bool right);
+    // A board vehicle view's right press then selects its vehicle through the editor's own view
+    // of it; the view must go before the editor.
+    void handRightClickTo(cVehicleView* view);
     // The checks and the write; false when a message was shown and nothing was written.
     bool validateLevel();
     bool checkVehicleCells(std::string& message);

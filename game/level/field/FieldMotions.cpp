@@ -1,6 +1,6 @@
 #include "game/level/field/FieldMotions.h"
 
-#include "game/level/MeadowView.h"
+#include "game/level/field/BoardScreenLink.h"
 #include "game/level/field/FlyingNumber.h"
 #include "game/level/field/MeadowFieldView.h"
 #include "game/level/field/MeadowObjectView.h"
@@ -36,7 +36,7 @@ void cFieldMotions::startSwapBack(cMeadowObjectView* a, cMeadowObjectView* b) {
 
 void cFieldMotions::startObjectMotions() {
     cModelGrid* grid = m_field.getGrid();
-    cMeadowView* board = m_field.getBoardView();
+    IBoardScreen* board = m_field.getBoardView();
     const int rows = m_field.getRowCount(), columns = m_field.getColumnCount();
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < columns; ++column) {
@@ -98,7 +98,7 @@ void cFieldMotions::startNewLevelFalls(float startY) {
 
 bool cFieldMotions::startEndLevelFalls() {
     cModelGrid* grid = m_field.getGrid();
-    cMeadowView* board = m_field.getBoardView();
+    IBoardScreen* board = m_field.getBoardView();
     const int rows = m_field.getRowCount(), columns = m_field.getColumnCount();
     m_endLevelFalls.clear();
     m_endLevelEffectDone = false;
@@ -194,7 +194,7 @@ bool cFieldMotions::stepFigure(cMeadowFigure& figure, float dt) {
     std::vector<cMeadowObjectModel*>& pieces = figure.getRemovedObjects();
     if (pieces.empty())
         return true;
-    cMeadowView* board = m_field.getBoardView();
+    IBoardScreen* board = m_field.getBoardView();
     bool ended = false;
     for (cMeadowObjectModel* piece : pieces) {
         cMeadowObjectView* view = board->getGameObjectView(piece);
@@ -248,7 +248,7 @@ void cFieldMotions::stepToVehicle(float dt) {
             if (money > 0)
                 new cFlyingNumber(nullptr, 100, 700, money, false, "Meadow/View/FlyingNumber.xml");
             view->hide();
-            if (cMeadowView* board = m_field.getBoardView())
+            if (IBoardScreen* board = m_field.getBoardView())
                 board->updateInfoPanel();
         });
 }
@@ -264,7 +264,7 @@ void cFieldMotions::stepEndLevelFalls(float dt) {
         });
     m_endLevelEffectDone = m_endLevelFalls.empty();
     if (m_endLevelEffectDone)
-        if (cMeadowView* board = m_field.getBoardView())
+        if (IBoardScreen* board = m_field.getBoardView())
             board->onEndLevelEffectFinished();
 }
 

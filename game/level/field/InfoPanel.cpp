@@ -3,13 +3,14 @@
 #include "engine/core/XmlNode.h"
 #include "engine/gui/Label.h"
 #include "engine/gui/LayoutFile.h"
-#include "game/level/MeadowView.h"
+#include "game/level/field/BoardScreenLink.h"
 #include "game/model/ModelRecords.h"
 #include "game/model/VehiclesFeature.h"
 
 using namespace Engine;
 
-cInfoPanel::cInfoPanel(cMeadowView* board) : cPanel(board), m_records(board->getRecords()), m_back(new cPanel(this)) {
+cInfoPanel::cInfoPanel(IBoardScreen* board)
+    : cPanel(board->getWidget()), m_records(board->getRecords()), m_back(new cPanel(this)) {
     if (m_records) {
         if (cVehiclesFeature* vehicles = m_records->getVehiclesFeature())
             m_vehiclesCount = vehicles->getLevelVehiclesCount();

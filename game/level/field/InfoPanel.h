@@ -10,12 +10,12 @@ namespace Engine {
 class cLabel;
 }
 class cModelRecords;
-class cMeadowView;
+class IBoardScreen;
 
 class cInfoPanel : public Engine::cPanel {
 public:
     // Counts the level's goals, then reads "Meadow/View/InfoPanel.xml".
-    explicit cInfoPanel(cMeadowView* board);
+    explicit cInfoPanel(IBoardScreen* board);
     ~cInfoPanel() override;
 
     void loadXML(const Engine::IXmlNode* node) override;

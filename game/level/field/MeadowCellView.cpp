@@ -13,9 +13,9 @@
 #include "engine/gui/ProgressBar.h"
 #include "engine/gui/PyroEffect.h"
 #include "engine/media/InputSystem.h"
-#include "game/level/LevelFunctions.h"
-#include "game/level/MeadowView.h"
+#include "game/level/field/BoardScreenLink.h"
 #include "game/level/field/CellPart.h"
+#include "game/level/field/LevelFunctions.h"
 #include "game/level/field/MeadowFieldView.h"
 #include "game/model/CellModel.h"
 #include "game/model/MeadowController.h"
@@ -151,9 +151,9 @@ void cMeadowCellView::placeChild(cPanel* child) {
     child->show();
 }
 
-void cMeadowCellView::showIcon(cPanel*& icon, cPanel* (cMeadowView::*create)()) {
+void cMeadowCellView::showIcon(cPanel*& icon, IBoardScreen::tCellIcon kind) {
     if (!icon)
-        icon = (m_board->*create)();
+        icon = m_board->createCellIcon(kind);
     placeChild(icon);
 }
 
@@ -191,17 +191,17 @@ void cMeadowCellView::updateFromModel() {
         if (!m_model->isEnabled())
             takeLook(m_board->getVisualState(getCellVisualStateId(type)));
         if (m_model->getVehicleFlag())
-            showIcon(m_vehicleIcon, &cMeadowView::createVehicleIcon);
+            showIcon(m_vehicleIcon, IBoardScreen::VEHICLE_ICON);
         else
             removeIcon(m_vehicleIcon);
         if (m_model->getGoldPrizeFlag())
-            showIcon(m_goldIcon, &cMeadowView::createGoldIcon);
+            showIcon(m_goldIcon, IBoardScreen::GOLD_ICON);
         else
             removeIcon(m_goldIcon);
     }
     if (m_model->isEnabled() && m_model->getTriggerNumber() > 0) {
-        showIcon(m_triggerBaseIcon, &cMeadowView::createTriggerBaseIcon);
-        showIcon(m_triggerIcon, &cMeadowView::createTriggerIcon);
+        showIcon(m_triggerBaseIcon, IBoardScreen::TRIGGER_BASE_ICON);
+        showIcon(m_triggerIcon, IBoardScreen::TRIGGER_ICON);
         m_triggerIcon->disable();
         m_triggerIcon->setAnimPosition(0);
     } else if (m_model->getTriggerNumber() == 0) {
@@ -365,7 +365,7 @@ void cMeadowCellView::detachEditorInput() {
 
 namespace {
 
-cMeadowController* editorController(cMeadowView* board) {
+cMeadowController* editorController(IBoardScreen* board) {
     return board ? board->getController() : nullptr;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/gui/FrameButton.h"
 #include "engine/gui/InputHooks.h"
+#include "game/level/field/BoardScreenLink.h"
 #include "game/level/field/DampedShake.h"
 #include "game/model/CellView.h"
 
@@ -19,7 +20,6 @@ class cProgressBar;
 } // namespace Engine
 class cCellModel;
 class cCellPart;
-class cMeadowView;
 
 class cMeadowCellView : public Engine::cFrameButton, public ICellView {
 public:
@@ -48,7 +48,7 @@ public:
 
     void setModelObject(cCellModel* cell);
     cCellModel* getModelObject() const { return m_model; }
-    void setBoardScreen(cMeadowView* board) { m_board = board; }
+    void setBoardScreen(IBoardScreen* board) { m_board = board; }
     void updateFromModel();
     static std::string getCellVisualStateId(int type);
 
@@ -99,11 +99,11 @@ public:
 
 private:
     bool stepScaleIn(float dt);
-    void showIcon(Engine::cPanel*& icon, Engine::cPanel* (cMeadowView::*create)());
+    void showIcon(Engine::cPanel*& icon, IBoardScreen::tCellIcon kind);
     void placeChild(Engine::cPanel* child);
 
     cCellModel* m_model = nullptr;
-    cMeadowView* m_board = nullptr;
+    IBoardScreen* m_board = nullptr;
     int m_type = 0;
     int m_locks = 0;
     int m_row = -1;

@@ -7,9 +7,7 @@
 #include "engine/core/XmlNode.h"
 #include "engine/gui/Panel.h"
 #include "engine/gui/PyroEffect.h"
-#include "game/level/MeadowView.h"
-#include "game/level/bonus/BonusPanel.h"
-#include "game/level/bonus/BonusView.h"
+#include "game/level/field/BoardScreenLink.h"
 #include "game/level/field/MeadowCellView.h"
 #include "game/level/field/MeadowFieldView.h"
 #include "game/level/field/MeadowObjectView.h"
@@ -135,11 +133,10 @@ void cMeadowFieldView::showArrivalTips() {
                 view->setHighlighted(true);
                 shown = true;
             }
-        cBonusPanel* panel = m_boardView ? m_boardView->getBonusPanel() : nullptr;
         for (cGameResource* bonus : m_records->getAvailableBonuses()) {
             const int tipId = bonusTip(bonus->type);
             // A board without a bonus panel (the editor's) has no button to point at.
-            cBonusView* button = panel && tipId >= 0 ? panel->findButtonByType(bonus->type) : nullptr;
+            cWidget* button = m_boardView && tipId >= 0 ? m_boardView->findBonusButton(bonus->type) : nullptr;
             if (button && bonus->available != 0)
                 shown |= tutorial->checkAndShow(tipId, cTutorialManager::TIP_ARROW, button, nullptr, cVector2(), false);
         }

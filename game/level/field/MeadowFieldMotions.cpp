@@ -6,7 +6,7 @@
 
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Random.h"
-#include "game/level/MeadowView.h"
+#include "game/level/field/BoardScreenLink.h"
 #include "game/level/field/MeadowCellView.h"
 #include "game/level/field/MeadowObjectView.h"
 #include "game/level/field/SelectionSprite.h"

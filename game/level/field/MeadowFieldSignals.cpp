@@ -6,8 +6,7 @@
 #include "engine/core/FrameManager.h"
 #include "engine/gui/PyroEffect.h"
 #include "engine/media/InputSystem.h"
-#include "game/level/MeadowView.h"
-#include "game/level/bonus/BonusPanel.h"
+#include "game/level/field/BoardScreenLink.h"
 #include "game/level/field/CellEffect.h"
 #include "game/level/field/MeadowCellView.h"
 #include "game/level/field/MeadowObjectView.h"
@@ -274,8 +273,8 @@ void cMeadowFieldView::onBonusCancel() {
 void cMeadowFieldView::giveUpBonus() {
     m_controller->releaseBonusEffect(true);
     // The panel kept its buttons dark while the bonus waited for a target.
-    if (cBonusPanel* panel = m_boardView ? m_boardView->getBonusPanel() : nullptr)
-        panel->refresh();
+    if (m_boardView)
+        m_boardView->refreshBonusButtons();
 }
 
 void cMeadowFieldView::trackBonusTarget() {

@@ -10,9 +10,9 @@
 #include "engine/gui/LayoutFile.h"
 #include "engine/gui/PyroEffect.h"
 #include "engine/media/GraphicsDevice.h"
-#include "game/level/LevelFunctions.h"
-#include "game/level/MeadowView.h"
+#include "game/level/field/BoardScreenLink.h"
 #include "game/level/field/CellEffect.h"
+#include "game/level/field/LevelFunctions.h"
 #include "game/level/field/MeadowCellView.h"
 #include "game/level/field/MeadowObjectView.h"
 #include "game/level/field/SelectionSprite.h"
@@ -39,7 +39,7 @@ int cellKey(int row, int column) {
 
 } // namespace
 
-cMeadowFieldView::cMeadowFieldView(cMeadowView*, cMeadowModel* model, cMeadowController* controller, bool editor)
+cMeadowFieldView::cMeadowFieldView(IBoardScreen*, cMeadowModel* model, cMeadowController* controller, bool editor)
     : cBackground(nullptr), m_model(model), m_grid(gridOf(model)), m_records(recordsOf(model)),
       m_controller(controller), m_editorMode(editor) {
     m_tipPositions.fill(cVector2(-1, 0));
@@ -143,7 +143,7 @@ void cMeadowFieldView::loadXML(const IXmlNode* node) {
     m_bombFireEffect->hide();
 }
 
-void cMeadowFieldView::initField(cMeadowView* board) {
+void cMeadowFieldView::initField(IBoardScreen* board) {
     m_boardView = board;
     m_tutorial = cTutorialManager::getInstance();
     m_motions.clear();

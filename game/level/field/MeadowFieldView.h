@@ -24,7 +24,7 @@ class cMeadowModel;
 class cModelGrid;
 class cModelRecords;
 class cMeadowController;
-class cMeadowView;
+class IBoardScreen;
 class cMeadowCellView;
 class cMeadowObjectView;
 class cSelectionSprite;
@@ -49,7 +49,7 @@ class cMeadowFieldView : public Engine::cBackground {
 public:
     // Reads "Meadow/View/FieldView.xml" through the resource manager. The board screen is not
     // kept: initField binds it.
-    cMeadowFieldView(cMeadowView* board, cMeadowModel* model, cMeadowController* controller, bool editor);
+    cMeadowFieldView(IBoardScreen* board, cMeadowModel* model, cMeadowController* controller, bool editor);
     ~cMeadowFieldView() override;
 
     void loadXML(const Engine::IXmlNode* node) override;
@@ -59,7 +59,7 @@ public:
     int& getColumnCount() { return m_columns; }
     void setColumnCount(const int& columns) { m_columns = columns; }
 
-    void initField(cMeadowView* board);
+    void initField(IBoardScreen* board);
     void buildCells();
 
     cMeadowCellView* findCellView(int row, int column) const;
@@ -102,7 +102,7 @@ public:
     cMeadowModel* getModel() const { return m_model; }
     cModelGrid* getGrid() const { return m_grid; }
     cModelRecords* getRecords() const { return m_records; }
-    cMeadowView* getBoardView() const { return m_boardView; }
+    IBoardScreen* getBoardView() const { return m_boardView; }
     cWaveSprite* getBlastWave() const { return m_blastWave; }
     // The hidden lightning prototype; each lightning plays a copy.
     cCellEffect* getLightningEffect() const { return m_lightningEffect; }
@@ -199,7 +199,7 @@ private:
 
     cModelRecords* m_records;
     cMeadowController* m_controller;
-    cMeadowView* m_boardView = nullptr;
+    IBoardScreen* m_boardView = nullptr;
     Engine::cVector2 m_centerPosition;
     float m_cellDistance = 0;
     std::map<int, cMeadowCellView*> m_cells;

@@ -8,7 +8,7 @@
 #include "engine/core/XmlNode.h"
 #include "engine/gui/PyroEffect.h"
 #include "engine/media/InputSystem.h"
-#include "game/level/bonus/BonusEffect.h"
+#include "game/level/field/BoardScreenLink.h"
 #include "game/level/field/MeadowFieldView.h"
 #include "game/model/MeadowController.h"
 #include "game/model/MeadowObjectModel.h"
@@ -285,7 +285,6 @@ void cMeadowObjectView::process() {
 bool cMeadowObjectView::isBonusTarget() {
     if (!m_model || !m_model->isValid() || m_model->isBusy() || !m_fieldView || !m_fieldView->getController())
         return false;
-    // The controller drops its effect before the effect is deleted, so the one it holds is alive.
-    const auto* effect = dynamic_cast<const cBonusEffect*>(m_fieldView->getController()->getBonusEffect());
-    return effect && effect->isTargetCell(m_model->getPosition());
+    const IBoardScreen* board = m_fieldView->getBoardView();
+    return board && board->isBonusTarget(m_model->getPosition());
 }

@@ -5,7 +5,7 @@
 #include "engine/core/XmlNode.h"
 #include "engine/gui/LayoutFile.h"
 #include "engine/gui/MultilineText.h"
-#include "game/level/MeadowView.h"
+#include "game/level/field/BoardScreenLink.h"
 #include "game/model/GameServices.h"
 #include "game/model/GameSoundsLink.h"
 #include "game/shell/ActionQueue.h"
@@ -14,7 +14,7 @@
 
 using namespace Engine;
 
-cNoMovesPanel::cNoMovesPanel(cMeadowView* board)
+cNoMovesPanel::cNoMovesPanel(IBoardScreen* board)
     : cPanel(nullptr), m_board(board), m_infoText(new cMultilineText(this)), m_queue(new cActionQueue(nullptr)) {
     loadLayoutFile(*this, "Meadow/View/NoMovesPanel.xml");
     setPosition(m_srcPos);

@@ -13,12 +13,12 @@ namespace Engine {
 class cMultilineText;
 }
 class cActionQueue;
-class cMeadowView;
+class IBoardScreen;
 
 class cNoMovesPanel : public Engine::cPanel {
 public:
     // Reads "Meadow/View/NoMovesPanel.xml" and stands at "src_pos".
-    explicit cNoMovesPanel(cMeadowView* board);
+    explicit cNoMovesPanel(IBoardScreen* board);
     ~cNoMovesPanel() override;
 
     void loadXML(const Engine::IXmlNode* node) override;
@@ -37,7 +37,7 @@ private:
     // Tips wait while the panel shows: one would cover it.
     void holdTips(bool hold);
 
-    cMeadowView* m_board;
+    IBoardScreen* m_board;
     Engine::cMultilineText* m_infoText;
     Engine::cVector2 m_srcPos;
     Engine::cVector2 m_dstPos;

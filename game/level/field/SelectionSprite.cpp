@@ -1,12 +1,12 @@
 #include "game/level/field/SelectionSprite.h"
 
-#include "game/level/MeadowView.h"
+#include "game/level/field/BoardScreenLink.h"
 #include "game/level/field/MeadowFieldView.h"
 #include "game/model/MeadowObjectModel.h"
 
 using namespace Engine;
 
-void cSelectionSprite::bindToBoard(cMeadowView* board) {
+void cSelectionSprite::bindToBoard(IBoardScreen* board) {
     m_board = board;
     m_fieldView = board ? board->getFieldView() : nullptr;
 }

@@ -5,7 +5,7 @@
 
 #include "engine/gui/Panel.h"
 
-class cMeadowView;
+class IBoardScreen;
 class cMeadowFieldView;
 class cMeadowObjectModel;
 
@@ -13,10 +13,10 @@ class cSelectionSprite : public Engine::cPanel {
 public:
     explicit cSelectionSprite(Engine::cWidget* parent) : cPanel(parent) {}
 
-    void bindToBoard(cMeadowView* board);
+    void bindToBoard(IBoardScreen* board);
     void showAt(cMeadowObjectModel* piece);
 
 private:
-    cMeadowView* m_board = nullptr;
+    IBoardScreen* m_board = nullptr;
     cMeadowFieldView* m_fieldView = nullptr;
 };

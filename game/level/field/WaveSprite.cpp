@@ -3,7 +3,7 @@
 #include "engine/core/FrameTimer.h"
 #include "engine/core/LayoutReader.h"
 #include "engine/core/XmlNode.h"
-#include "game/level/MeadowView.h"
+#include "game/level/field/BoardScreenLink.h"
 #include "game/level/field/MeadowFieldView.h"
 #include "game/level/field/MeadowObjectView.h"
 #include "game/model/MeadowObjectModel.h"
@@ -37,7 +37,7 @@ void cWaveSprite::start(int row, int column, int rows, int columns) {
     m_entries.clear();
     m_lastDelay = 0;
     cModelGrid* grid = m_field->getGrid();
-    cMeadowView* board = m_field->getBoardView();
+    IBoardScreen* board = m_field->getBoardView();
     for (int i = 0; i < rows; ++i) {
         for (int j = 0; j < columns; ++j) {
             cMeadowObjectModel* piece = grid ? grid->getObject(i, j) : nullptr;

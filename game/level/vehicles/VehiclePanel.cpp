@@ -17,7 +17,7 @@ const char* const LAYOUT = "Meadow/View/VehiclePanel.xml";
 
 } // namespace
 
-cVehiclePanel::cVehiclePanel(cMeadowView* board, cMeadowModel* model)
+cVehiclePanel::cVehiclePanel(IBoardScreen* board, cMeadowModel* model)
     : cPanel(nullptr), m_records(recordsOf(model)), m_owner(board) {
     loadLayoutFile(*this, LAYOUT);
     createVehicleViews();

@@ -7,21 +7,21 @@
 
 #include "engine/core/Vector2.h"
 #include "engine/gui/Panel.h"
-#include "game/level/BoardParts.h"
+#include "game/level/vehicles/VehiclePanelLink.h"
 
 #include <list>
 
 class cMeadowModel;
 class cModelRecords;
 class cMeadowObjectView;
-class cMeadowView;
+class IBoardScreen;
 class cVehicleModel;
 class cVehicleView;
 
 class cVehiclePanel : public Engine::cPanel, public IVehiclePanel {
 public:
     // A root panel; the board screen gives the looks and the controller to the views.
-    cVehiclePanel(cMeadowView* board, cMeadowModel* model);
+    cVehiclePanel(IBoardScreen* board, cMeadowModel* model);
     ~cVehiclePanel() override;
 
     void loadXML(const Engine::IXmlNode* node) override;
@@ -41,7 +41,7 @@ public:
 
 private:
     cModelRecords* m_records;
-    cMeadowView* m_owner;
+    IBoardScreen* m_owner;
     Engine::cVector2 m_activeVehiclePos;
     Engine::cVector2 m_startVehiclePos;
     std::list<cVehicleView*> m_views;

@@ -4,7 +4,7 @@
 #include "engine/core/String.h"
 #include "engine/core/XmlNode.h"
 #include "engine/gui/LayoutFile.h"
-#include "game/level/MeadowView.h"
+#include "game/level/field/BoardScreenLink.h"
 #include "game/level/vehicles/IconText.h"
 #include "game/level/vehicles/StateAnimation.h"
 #include "game/model/VehicleModel.h"
@@ -36,7 +36,7 @@ int childCount(const IXmlNode* element, const char* name) {
 } // namespace
 
 cVehicleSlot::cVehicleSlot(cWidget* vehicleView, const cVehicleSlotRecord* slot, bool first, bool last, int colour,
-                           cMeadowView* owner, bool editor)
+                           IBoardScreen* owner, bool editor)
     : cPanel(vehicleView), m_editor(editor), m_colour(colour), m_first(first), m_last(last), m_owner(owner),
       m_slot(slot) {
     m_slotText = new cIconText(this);

@@ -9,7 +9,7 @@
 
 struct cVehicleSlotRecord;
 class cIconText;
-class cMeadowView;
+class IBoardScreen;
 class cStateAnimation;
 class cSubstrateProgressBar;
 
@@ -17,7 +17,7 @@ class cVehicleSlot : public Engine::cPanel {
 public:
     // The board screen gives the piece looks (in the editor the looks "index1" to "index5").
     cVehicleSlot(Engine::cWidget* vehicleView, const cVehicleSlotRecord* slot, bool first, bool last, int colour,
-                 cMeadowView* owner, bool editor);
+                 IBoardScreen* owner, bool editor);
     ~cVehicleSlot() override;
 
     void process() override;
@@ -51,7 +51,7 @@ private:
     int m_colour;
     bool m_first;
     bool m_last;
-    cMeadowView* m_owner;
+    IBoardScreen* m_owner;
     const cVehicleSlotRecord* m_slot;
     cStateAnimation* m_driver = nullptr;
     Engine::cPanel* m_doors = nullptr;

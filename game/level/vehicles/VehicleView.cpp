@@ -12,9 +12,7 @@
 #include "engine/gui/PyroEffect.h"
 #include "engine/media/InputSystem.h"
 #include "engine/media/SoundChannel.h"
-#include "game/level/MeadowView.h"
-#include "game/level/editor/EditorVehicleView.h"
-#include "game/level/editor/MeadowEditorView.h"
+#include "game/level/field/BoardScreenLink.h"
 #include "game/level/field/FlyingNumber.h"
 #include "game/level/field/MeadowObjectView.h"
 #include "game/level/vehicles/IconText.h"
@@ -79,7 +77,7 @@ private:
 
 } // namespace
 
-cVehicleView::cVehicleView(cWidget* parent, cVehicleModel* vehicle, cMeadowView* owner, bool editor)
+cVehicleView::cVehicleView(cWidget* parent, cVehicleModel* vehicle, IBoardScreen* owner, bool editor)
     : cTextureButton(parent), m_vehicle(vehicle), m_owner(owner), m_editor(editor) {
     m_money = new cIconText(this);
     m_selection = new cPanel(this);
@@ -293,20 +291,10 @@ void cVehicleView::editorRightClickHook(void* user) {
 
 void cVehicleView::onEditorRightClick() {
     const IFrameManager* frames = getFrameManager();
-    if (!m_editor || !frames || !cTextureButton::isPointInside(*frames->getCursorPosition()))
+    if (!m_editor || !m_editorRightClick || !frames || !cTextureButton::isPointInside(*frames->getCursorPosition()))
         return;
-    auto* editor = dynamic_cast<cMeadowEditorView*>(getParent());
-    if (!editor)
-        return;
-    // The editor selects through its own view of the same vehicle.
-    for (cEditorVehicleView* view : editor->getVehicleViews())
-        if (view->getVehicle() == m_vehicle) {
-            cInputSystem* input = getInputSystem();
-            const bool shift = input && input->isKeyDown(KEY_LEFT_SHIFT);
-            const bool ctrl = input && input->isKeyDown(KEY_LEFT_CTRL);
-            editor->selectVehicleView(view, shift, ctrl, true);
-            return;
-        }
+    cInputSystem* input = getInputSystem();
+    m_editorRightClick(m_vehicle, input && input->isKeyDown(KEY_LEFT_SHIFT), input && input->isKeyDown(KEY_LEFT_CTRL));
 }
 
 void cVehicleView::addArrivingObject(cMeadowObjectView* piece) {

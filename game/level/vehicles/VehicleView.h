@@ -13,7 +13,9 @@
 
 #include <boost/signals2/connection.hpp>
 
+#include <functional>
 #include <list>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -23,7 +25,7 @@ class cSoundChannel;
 } // namespace Engine
 class cIconText;
 class cMeadowObjectView;
-class cMeadowView;
+class IBoardScreen;
 class cTweenSprite;
 class cVehicleModel;
 class cVehicleSlot;
@@ -31,7 +33,7 @@ class cVehicleSlot;
 class cVehicleView : public Engine::cTextureButton, public cTipClient, public IVehicleView {
 public:
     // The board screen gives the looks and the controller.
-    cVehicleView(Engine::cWidget* parent, cVehicleModel* vehicle, cMeadowView* owner, bool editor);
+    cVehicleView(Engine::cWidget* parent, cVehicleModel* vehicle, IBoardScreen* owner, bool editor);
     ~cVehicleView() override;
 
     void process() override;
@@ -66,8 +68,11 @@ public:
     void clearSlots();
     void setMoneyText(int money);
     void onObjectEntered(cMeadowObjectView* piece);
-    // The level editor's right press (INPUT_MOUSE_RIGHT_DOWN, user data the view): over an editor
-    // vehicle, its editor selects the vehicle with the Shift and Ctrl keys as they are.
+    // What a right press over an editor vehicle does with its vehicle and the Shift and Ctrl keys
+    // as they are; the level editor hands it over, play has none.
+    using tEditorRightClick = std::function<void(cVehicleModel* vehicle, bool shift, bool ctrl)>;
+    void setEditorRightClick(tEditorRightClick action) { m_editorRightClick = std::move(action); }
+    // The level editor's right press (INPUT_MOUSE_RIGHT_DOWN, user data the view).
     static void editorRightClickHook(void* user);
     void onEditorRightClick();
 
@@ -96,7 +101,7 @@ private:
     void arrive();
 
     cVehicleModel* m_vehicle;
-    cMeadowView* m_owner;
+    IBoardScreen* m_owner;
     cIconText* m_money = nullptr;
     Engine::cPanel* m_selection = nullptr;
     bool m_leaving = false;
@@ -123,4 +128,5 @@ private:
     // How far below the doors a piece passes into the vehicle; vehicles laid out in a narrow depth
     // band (behind the board) need less than the default.
     float m_loadDeepDelta = 10.0f;
+    tEditorRightClick m_editorRightClick;
 };

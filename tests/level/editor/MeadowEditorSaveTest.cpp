@@ -169,6 +169,11 @@ TEST_F(MeadowEditorSaveTest, ARightPressOnAnEditorFlaggedBoardVehicleViewSelects
     cInputSystem* input = getInputSystem();
     ASSERT_NE(nullptr, input);
     input->addKeyCallback(INPUT_MOUSE_RIGHT_DOWN, cVehicleView::editorRightClickHook, view);
+    // Until the editor hands it its right press, a press over it selects nothing.
+    clickWithKeys(view, 1, true, false);
+    EXPECT_EQ(editor->getSelectedVehicleView(), vehicleView(1));
+    EXPECT_EQ(vehicle->getSlots()[0].needed, 11);
+    editor->handRightClickTo(view);
     // A right press beside it selects nothing.
     ui.click(300, 450, 1);
     ui.steps(2);

@@ -8,7 +8,7 @@
 #include "engine/core/Vector2.h"
 #include "engine/gui/Button.h"
 #include "engine/gui/InputHooks.h"
-#include "game/level/field/BouncingSprite.h"
+#include "game/level/results/BouncingSprite.h"
 #include "game/shell/EffectDialog.h"
 
 #include <cstdint>
@@ -25,7 +25,7 @@ class cLevelAchievements;
 struct cLevelAchievement;
 class cMeadowModel;
 class cModelRecords;
-class cMeadowView;
+class IBoardScreen;
 class cSubstrateProgressBar;
 
 // One line of the results: its text fades in at its place, and its number comes with it.
@@ -87,8 +87,8 @@ public:
     void onContinue();
     void onReplay();
 
-    void setBoard(cMeadowView* board) { m_board = board; }
-    cMeadowView* getBoard() const { return m_board; }
+    void setBoard(IBoardScreen* board) { m_board = board; }
+    IBoardScreen* getBoard() const { return m_board; }
     int getPhase() const { return m_phase; }
     Engine::cTextButton* getReplayButton() const { return m_replayButton; }
     Engine::cTextButton* getContinueButton() const { return m_continueButton; }
@@ -117,7 +117,7 @@ private:
 
     Engine::cTextButton* m_replayButton;
     Engine::cTextButton* m_continueButton;
-    cMeadowView* m_board = nullptr;
+    IBoardScreen* m_board = nullptr;
     Engine::cMultilineText* m_caption;
     float m_startTime = 0;
     float m_startTimer = 0;

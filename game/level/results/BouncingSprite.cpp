@@ -1,4 +1,4 @@
-#include "game/level/field/BouncingSprite.h"
+#include "game/level/results/BouncingSprite.h"
 
 #include "engine/core/FrameTimer.h"
 #include "engine/core/LayoutReader.h"

@@ -1,6 +1,6 @@
 // The angle of a vector and random floats.
 
-#include "game/level/LevelFunctions.h"
+#include "game/level/field/LevelFunctions.h"
 #include "game/shell/RandomFloat.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "game/level/field/FlyingValue.h"
+#include "game/level/results/FlyingValue.h"
 
 #include "engine/core/FrameTimer.h"
 #include "engine/core/LayoutReader.h"

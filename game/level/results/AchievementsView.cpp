@@ -1,4 +1,4 @@
-#include "game/level/field/AchievementsView.h"
+#include "game/level/results/AchievementsView.h"
 
 #include "engine/core/FrameTimer.h"
 #include "engine/core/LayoutReader.h"
@@ -13,9 +13,9 @@
 #include "engine/media/GraphicsDevice.h"
 #include "engine/media/Texture.h"
 #include "engine/platform/KeyCodes.h"
-#include "game/level/LevelFunctions.h"
-#include "game/level/MeadowView.h"
-#include "game/level/field/FlyingValue.h"
+#include "game/level/field/BoardScreenLink.h"
+#include "game/level/field/LevelFunctions.h"
+#include "game/level/results/FlyingValue.h"
 #include "game/model/GameServices.h"
 #include "game/model/GameSoundsLink.h"
 #include "game/model/LevelAchievements.h"

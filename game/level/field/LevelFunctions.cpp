@@ -1,4 +1,4 @@
-#include "game/level/LevelFunctions.h"
+#include "game/level/field/LevelFunctions.h"
 
 #include "engine/core/Random.h"
 
