@@ -21,7 +21,7 @@ class cModelRecords;
 
 class IBoardScreen : public IVisualStates {
 public:
-    // The editor's icons of a cell.
+    // The icons over a cell: the vehicle and gold-prize marks of the editor, the trigger and its base.
     enum tCellIcon { VEHICLE_ICON, GOLD_ICON, TRIGGER_ICON, TRIGGER_BASE_ICON };
 
     // The parent of the parts' widgets.
