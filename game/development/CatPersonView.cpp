@@ -64,46 +64,28 @@ void cCatPersonView::process() {
     cPanel::process();
     const float dt = Engine::frameDelta();
     m_voiceCooldown -= dt;
-    if (m_model->getState() == cPersonageModel::PERSONAGE_IDLE && isVisible()) {
-        m_idleTimeLeft -= dt;
-        if (m_idleTimeLeft <= 0) {
-            if (m_willToWork < randomFloat(0, 1)) {
-                if (m_model->chooseUnitGoal()) {
-                    m_model->setState(cPersonageModel::PERSONAGE_MOVE);
-                    startMoving();
-                } else {
-                    resetIdleTime();
-                    setSize(m_standSize);
-                }
-            } else if (m_willToWork > randomFloat(0, 1)) {
-                if (m_model->startFunnyEvent())
-                    startFunnyEventTalk();
-                else
-                    resetIdleTime();
+    if (idleRunsOut(dt)) {
+        if (m_willToWork < randomFloat(0, 1)) {
+            if (m_model->chooseUnitGoal()) {
+                m_model->setState(cPersonageModel::PERSONAGE_MOVE);
+                startMoving();
             } else {
                 resetIdleTime();
                 setSize(m_standSize);
             }
+        } else if (m_willToWork > randomFloat(0, 1)) {
+            if (m_model->startFunnyEvent())
+                startFunnyEventTalk();
+            else
+                resetIdleTime();
+        } else {
+            resetIdleTime();
+            setSize(m_standSize);
         }
     }
-    if (m_funnyTalking) {
-        m_funnyTimeLeft -= dt;
-        if (m_funnyTimeLeft <= 0) {
-            m_funnyTalking = false;
-            endTalk();
-        }
-    }
-    if (m_moving && stepToNode(dt)) {
-        m_moving = false;
-        onEndMoving(m_destination->getIndex());
-    }
-    if (m_working) {
-        m_workTimeLeft -= dt;
-        if (m_workTimeLeft <= 0) {
-            m_working = false;
-            stopWorking();
-        }
-    }
+    stepFunnyTalkAndWalk(dt);
+    if (runsOut(m_working, m_workTimeLeft, dt))
+        stopWorking();
 }
 
 void cCatPersonView::clicked() {

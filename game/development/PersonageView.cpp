@@ -309,47 +309,50 @@ void cPersonageView::updateVisualState() {
     setAnimPosition(0);
 }
 
-void cPersonageView::process() {
-    cButton::process();
-    const float dt = Engine::frameDelta();
-    if (m_model->getState() == cPersonageModel::PERSONAGE_IDLE && isVisible()) {
-        m_idleTimeLeft -= dt;
-        if (m_idleTimeLeft <= 0) {
-            if (m_model->startFunnyEvent())
-                startFunnyEventTalk();
-            else
-                resetIdleTime();
-        }
-    }
-    if (m_funnyTalking) {
-        m_funnyTimeLeft -= dt;
-        if (m_funnyTimeLeft <= 0) {
-            m_funnyTalking = false;
-            endTalk();
-        }
-    }
+bool cPersonageView::runsOut(bool& running, float& timeLeft, float dt) {
+    if (!running)
+        return false;
+    timeLeft -= dt;
+    if (timeLeft > 0)
+        return false;
+    running = false;
+    return true;
+}
+
+bool cPersonageView::idleRunsOut(float dt) {
+    if (m_model->getState() != cPersonageModel::PERSONAGE_IDLE || !isVisible())
+        return false;
+    m_idleTimeLeft -= dt;
+    return m_idleTimeLeft <= 0;
+}
+
+void cPersonageView::stepFunnyTalkAndWalk(float dt) {
+    if (runsOut(m_funnyTalking, m_funnyTimeLeft, dt))
+        endTalk();
     if (m_moving && stepToNode(dt)) {
         m_moving = false;
         onEndMoving(m_destination->getIndex());
     }
-    if (m_talking) {
-        m_talkTimeLeft -= dt;
-        if (m_talkTimeLeft <= 0) {
-            m_talking = false;
-            endUnitTalk();
-        }
+}
+
+void cPersonageView::process() {
+    cButton::process();
+    const float dt = Engine::frameDelta();
+    if (idleRunsOut(dt)) {
+        if (m_model->startFunnyEvent())
+            startFunnyEventTalk();
+        else
+            resetIdleTime();
     }
+    stepFunnyTalkAndWalk(dt);
+    if (runsOut(m_talking, m_talkTimeLeft, dt))
+        endUnitTalk();
 }
 
 void cPersonageView::onUpdate() {
     cButton::onUpdate();
-    if (m_screen->isLevelScreenOpen() || !m_working)
-        return;
-    m_workTimeLeft -= Engine::frameDelta();
-    if (m_workTimeLeft <= 0) {
-        m_working = false;
+    if (!m_screen->isLevelScreenOpen() && runsOut(m_working, m_workTimeLeft, Engine::frameDelta()))
         stopWorking();
-    }
 }
 
 void cPersonageView::onEndMoving(int32_t node) {

@@ -103,6 +103,13 @@ protected:
         bool mirrored = false;
     };
     bool chooseWalk(const Engine::cVector2& d, tWalk& walk) const;
+    // The steps of a frame every character takes alike: the idle time counted while she stands
+    // idle and shown (true when it has run out), the funny event's time, and the walk to the
+    // next node.
+    bool idleRunsOut(float dt);
+    void stepFunnyTalkAndWalk(float dt);
+    // Counts a running time down by dt; true once, when it runs out, and then it no longer runs.
+    static bool runsOut(bool& running, float& timeLeft, float dt);
     // A prototype of the overlay, loaded hidden under the development screen.
     template <class tProto> tProto* loadProto(const Engine::IXmlNode* node, const char* name);
     void resizeNeighbours(int32_t node, const Engine::cVector2& size);

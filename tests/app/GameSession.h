@@ -52,13 +52,7 @@ public:
     ~Session() {
         if (m_created)
             onDestroyGame(nullptr);
-        std::vector<Engine::cWidget*> roots;
-        for (Engine::IFrameWidget* widget : Engine::getLiveWidgets())
-            if (auto* root = dynamic_cast<Engine::cWidget*>(widget); root && !root->getParent())
-                roots.push_back(root);
-        for (Engine::cWidget* root : roots)
-            if (Engine::isWidgetAlive(root))
-                delete root;
+        TestSupport::UiHarness::deleteRootWidgets();
         FrontEnd::clearHooks();
     }
     Session(const Session&) = delete;
@@ -110,14 +104,7 @@ public:
                !shown->getFieldView()->isInputLocked();
     }
 
-    void click(const Engine::cVector2& at) {
-        ui.moveTo(at.x, at.y);
-        ui.step();
-        ui.press();
-        ui.step();
-        ui.release();
-        ui.step();
-    }
+    void click(const Engine::cVector2& at) { ui.hoverClick(at); }
     // Tips that come up meanwhile are read and closed.
     template <class Condition> bool runUntil(Condition condition, float seconds = 10.0f) {
         for (float t = 0; t < seconds; t += TestSupport::UiHarness::FRAME_TIME) {

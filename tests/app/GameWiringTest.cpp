@@ -1,18 +1,22 @@
 // The program's wiring walked through the frame loop on the whole shipped data folder: a player
 // who has played before starts the game, the menu's start opens the map, and the map's main-menu
 // button brings the menu back. The board screen is the program's own, a stand-in of the test's, or
-// none.
+// none. The map run as the level editor opens a level in the editor and comes back from it, and
+// the editor's play test opens the level on the board screen.
 
 #include "app/GameWiring.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/ProfileManager.h"
 #include "engine/core/WidgetSets.h"
+#include "engine/gui/Fader.h"
 #include "engine/gui/TextButton.h"
 #include "engine/platform/KeyCodes.h"
 #include "game/development/DevelopmentView.h"
 #include "game/development/MapScreen.h"
 #include "game/development/UpgradeButtonsPanel.h"
 #include "game/level/MeadowView.h"
+#include "game/level/editor/MeadowEditorView.h"
+#include "game/level/field/MeadowCellView.h"
 #include "game/level/field/MeadowFieldView.h"
 #include "game/level/results/AchievementsView.h"
 #include "game/model/AwardManagerLink.h"
@@ -21,74 +25,46 @@
 #include "game/model/GameSoundsLink.h"
 #include "game/model/MeadowController.h"
 #include "game/model/MeadowModel.h"
+#include "game/model/ModelRecords.h"
 #include "game/shell/CommonHelpTip.h"
 #include "game/shell/FrontEnd.h"
 #include "game/shell/GameMenuDlg.h"
 #include "game/shell/GameStart.h"
+#include "game/shell/GroupFader.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/ScreenSwitcher.h"
 #include "game/shell/TutorialManager.h"
+#include "tests/app/GameSession.h"
 #include "tests/development/DevelopmentFixture.h"
 #include "tests/support/UiHarness.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 using Engine::cVector2;
+using GameSession::Session;
 
 namespace {
 
 class GameWiringTest : public ::testing::Test {
 protected:
-    // The shipped folder as it is, constants but the logos and the user folder's name.
-    void SetUp() override {
-        const std::filesystem::path data(MEADOW_DATA_DIR);
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(data))
-            if (entry.is_regular_file()) {
-                const std::string name = std::filesystem::relative(entry.path(), data).generic_string();
-                ui.writeFile(name, TestMap::shippedBytes(name));
-            }
-        ui.writeFile("sys/constants.xml", "<constants><game window_title=\"Meadow\" app_directory=\"Meadow Test\" "
-                                          "show_version=\"0\" Logo=\"0\" low_fps_value=\"25\" show_tips=\"1\" "
-                                          "profiles=\"Profiles\"/></constants>");
-        ui.start();
-        // Anna has played before.
-        new Engine::cProfileManager(L"Anna");
-        delete Engine::getProfileManager();
-    }
+    // Anna has played before.
+    void SetUp() override { session.startRecording(); }
     void TearDown() override {
-        onDestroyGame(nullptr);
-        std::vector<Engine::cWidget*> roots;
-        for (Engine::IFrameWidget* widget : Engine::getLiveWidgets())
-            if (auto* root = dynamic_cast<Engine::cWidget*>(widget); root && !root->getParent())
-                roots.push_back(root);
-        for (Engine::cWidget* root : roots)
-            if (Engine::isWidgetAlive(root))
-                delete root;
-        FrontEnd::clearHooks();
+        if (!editorMap)
+            return;
+        ui.run(1.5f);
+        editorMap.reset();
+        ui.steps(2);
+        cDevelopmentView::setLevelScreenFactory(nullptr);
+        TestSupport::UiHarness::deleteRootWidgets();
+        profile.reset();
     }
 
-    void click(const cVector2& at) {
-        ui.moveTo(at.x, at.y);
-        ui.step();
-        ui.press();
-        ui.step();
-        ui.release();
-        ui.step();
-    }
-    template <class Condition> bool runUntil(Condition condition, float seconds = 10.0f) {
-        for (float t = 0; t < seconds; t += TestSupport::UiHarness::FRAME_TIME) {
-            if (condition())
-                return true;
-            ui.step();
-        }
-        return condition();
-    }
     bool played(const std::string& entry) {
         for (const std::string& line : ui.sounds())
             if (line.find(entry) != std::string::npos)
@@ -96,46 +72,36 @@ protected:
         return false;
     }
     // The program's start up to the menu: logos off, loading, a key.
-    cMainMenu* startGame() {
-        wireGame();
-        onCreateGame(nullptr);
-        const auto menuUp = [] { return getMainMenu() && getMainMenu()->isVisible() && getMainMenu()->isEnabled(); };
-        // The loading screen takes a key once it has finished.
-        for (int tries = 0; tries < 40 && !menuUp(); ++tries) {
-            ui.run(0.5f);
-            ui.tapKey(Platform::KEY_SPACE);
-            runUntil(menuUp, 1.0f);
-        }
-        return menuUp() ? getMainMenu() : nullptr;
-    }
-    // A screen switch is still under way: the screen it shows takes its buttons back at its end.
-    static bool switching() {
-        for (Engine::IFrameWidget* widget : Engine::getLiveWidgets())
-            if (dynamic_cast<cScreenSwitcher*>(widget))
-                return true;
-        return false;
-    }
-    cMapScreen* map() const { return dynamic_cast<cMapScreen*>(FrontEnd::getMap()); }
-    // The map on screen, opened, usable.
-    bool mapShown() const {
-        cDevelopmentView* view = map() ? map()->getView() : nullptr;
-        return view && view->isVisible() && view->getModel() && view->getMainMenuButton()->isEnabled() && !switching();
-    }
+    cMainMenu* startGame() { return session.startToMenu(); }
+    static cMapScreen* map() { return Session::map(); }
     // The map's way back: the menu shows and takes input, the map has closed.
     void backToTheMenu(cMainMenu* menu) {
         cDevelopmentView* view = map()->getView();
         ui.sounds().clear();
-        click(view->getMainMenuButton()->getPosition());
-        ASSERT_TRUE(
-            runUntil([&] { return menu->isVisible() && menu->isEnabled() && !view->getModel() && !switching(); }));
+        ui.hoverClick(view->getMainMenuButton()->getPosition());
+        ASSERT_TRUE(ui.runUntil(
+            [&] { return menu->isVisible() && menu->isEnabled() && !view->getModel() && !Session::switching(); }));
         EXPECT_FALSE(view->isVisible());
         EXPECT_TRUE(played("music meadow/sounds/main_menu_music"));
         EXPECT_NE(getFixedBackground(), nullptr);
         EXPECT_TRUE(getFixedBackground()->isVisible());
         EXPECT_EQ(menu->getNextScreen(), map()) << "the same map waits for the next start";
     }
+    // The program's wiring without its start: the map run as the level editor, opened and shown
+    // for a player of its own.
+    void openEditorMap() {
+        profile = std::make_unique<Engine::cProfileManager>(L"Tester");
+        wireGame();
+        editorMap = std::make_unique<cDevelopmentView>(nullptr, true);
+        editorMap->open();
+        editorMap->show();
+        ui.run(1.0f);
+    }
 
-    TestSupport::UiHarness ui;
+    Session session{false, true};
+    TestSupport::UiHarness& ui = session.ui;
+    std::unique_ptr<Engine::cProfileManager> profile;
+    std::unique_ptr<cDevelopmentView> editorMap;
 };
 
 // Every slot where the model and the screens find the game's services is filled once the program
@@ -178,8 +144,8 @@ TEST_F(GameWiringTest, StartPlaysALevelThenTheMapLeadsBackToTheMenu) {
     EXPECT_EQ(map()->getGameMenu()->m_developmentView, map());
 
     // No saved level: the start goes through the map straight into the next level.
-    click(menu->getStartButton()->getPosition());
-    ASSERT_TRUE(runUntil([&] { return boards.last() && view->getLevelScreen(); }));
+    ui.hoverClick(menu->getStartButton()->getPosition());
+    ASSERT_TRUE(ui.runUntil([&] { return boards.last() && view->getLevelScreen(); }));
     EXPECT_FALSE(menu->isVisible());
     EXPECT_EQ(boards.last()->log, (std::vector<std::string>{"play", "init", "refresh", "start"}));
 
@@ -194,7 +160,7 @@ TEST_F(GameWiringTest, StartPlaysALevelThenTheMapLeadsBackToTheMenu) {
 
     // The level ends: the map is shown with its buildings and its upgrade row.
     boards.last()->switchToOwner();
-    ASSERT_TRUE(runUntil([&] { return mapShown() && !view->getLevelScreen(); }));
+    ASSERT_TRUE(ui.runUntil([&] { return Session::mapShown() && !view->getLevelScreen(); }));
     EXPECT_EQ(view->getUnitViews().size(), 26u);
     EXPECT_TRUE(view->getUpgradePanel()->isVisible());
     EXPECT_TRUE(played("music meadow/sounds/game_music"));
@@ -202,8 +168,8 @@ TEST_F(GameWiringTest, StartPlaysALevelThenTheMapLeadsBackToTheMenu) {
     backToTheMenu(menu);
 
     // And round again: the map opens a second time behind the menu.
-    click(menu->getStartButton()->getPosition());
-    ASSERT_TRUE(runUntil([&] { return boards.screens.size() == 2 && view->getLevelScreen(); }));
+    ui.hoverClick(menu->getStartButton()->getPosition());
+    ASSERT_TRUE(ui.runUntil([&] { return boards.screens.size() == 2 && view->getLevelScreen(); }));
 }
 
 TEST_F(GameWiringTest, TheInGameMenusMainMenuKeepsTheLevelAndTheNextStartOffersIt) {
@@ -212,30 +178,31 @@ TEST_F(GameWiringTest, TheInGameMenusMainMenuKeepsTheLevelAndTheNextStartOffersI
     cDevelopmentView::setLevelScreenFactory(&boards);
     ASSERT_NE(menu, nullptr);
     cDevelopmentView* view = map()->getView();
-    click(menu->getStartButton()->getPosition());
-    ASSERT_TRUE(runUntil([&] { return boards.last() && view->getLevelScreen() && !switching(); }));
+    ui.hoverClick(menu->getStartButton()->getPosition());
+    ASSERT_TRUE(ui.runUntil([&] { return boards.last() && view->getLevelScreen() && !Session::switching(); }));
 
     // Pause, main menu, yes: the map closes behind the menu and keeps the level with its board.
     view->showGameMenu();
     ui.run(1.0f);
     cGameMenuDlg* pause = map()->getGameMenu();
-    click(pause->getMainMenuButton()->getPosition());
+    ui.hoverClick(pause->getMainMenuButton()->getPosition());
     ui.run(1.0f);
     ASSERT_NE(pause->getQuestion(), nullptr);
     ui.tapKey(Platform::KEY_ENTER);
-    ASSERT_TRUE(runUntil([&] { return menu->isVisible() && menu->isEnabled() && !view->getModel() && !switching(); }));
+    ASSERT_TRUE(ui.runUntil(
+        [&] { return menu->isVisible() && menu->isEnabled() && !view->getModel() && !Session::switching(); }));
     EXPECT_TRUE(boards.last()->closed);
     EXPECT_EQ(Engine::gIntProps["HasBinarySave"], 1);
     EXPECT_TRUE(Engine::getFileSystem()->exists(view->getSaveFilePath()));
 
     // The next start shows the map and asks about the level; yes resumes it on a board.
-    click(menu->getStartButton()->getPosition());
-    ASSERT_TRUE(runUntil([&] { return view->getSavedLevelPrompt() != nullptr && !switching(); }));
+    ui.hoverClick(menu->getStartButton()->getPosition());
+    ASSERT_TRUE(ui.runUntil([&] { return view->getSavedLevelPrompt() != nullptr && !Session::switching(); }));
     EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(boards.screens.size(), 1u);
     ui.run(1.0f);
     ui.tapKey(Platform::KEY_ENTER);
-    ASSERT_TRUE(runUntil([&] { return boards.screens.size() == 2 && view->getLevelScreen(); }));
+    ASSERT_TRUE(ui.runUntil([&] { return boards.screens.size() == 2 && view->getLevelScreen(); }));
 }
 
 // The program's own board screen: the start opens the next level on it, the won level's results
@@ -254,11 +221,11 @@ TEST_F(GameWiringTest, TheProgramsBoardPlaysALevelAndTheMapsNextLevelButtonOpens
             tutorial->closeCurrentTip();
         }
         auto* board = dynamic_cast<cMeadowView*>(view->getLevelScreen());
-        return board && board->isVisible() && !switching() && board->getFieldView() &&
+        return board && board->isVisible() && !Session::switching() && board->getFieldView() &&
                !board->getFieldView()->isInputLocked();
     };
-    click(menu->getStartButton()->getPosition());
-    ASSERT_TRUE(runUntil(boardUp, 20.0f)) << "the board screen shows the level and takes input";
+    ui.hoverClick(menu->getStartButton()->getPosition());
+    ASSERT_TRUE(ui.runUntil(boardUp, 20.0f)) << "the board screen shows the level and takes input";
     // The first level's wood cells.
     EXPECT_EQ(std::vector<int>{12}, tipsRead);
     auto* board = dynamic_cast<cMeadowView*>(view->getLevelScreen());
@@ -275,15 +242,15 @@ TEST_F(GameWiringTest, TheProgramsBoardPlaysALevelAndTheMapsNextLevelButtonOpens
         cell->setTriggerNumber(0);
     }
     view->getModel()->getGoldPrizesLeft() = 0;
-    ASSERT_TRUE(runUntil([&] { return board->getResultsView()->getContinueButton()->isEnabled(); }, 60.0f));
-    click(board->getResultsView()->getContinueButton()->getPosition());
-    ASSERT_TRUE(runUntil([&] { return mapShown() && !view->getLevelScreen(); }, 20.0f));
+    ASSERT_TRUE(ui.runUntil([&] { return board->getResultsView()->getContinueButton()->isEnabled(); }, 60.0f));
+    ui.hoverClick(board->getResultsView()->getContinueButton()->getPosition());
+    ASSERT_TRUE(ui.runUntil([&] { return Session::mapShown() && !view->getLevelScreen(); }, 20.0f));
     EXPECT_FALSE(Engine::isWidgetAlive(board));
     EXPECT_FALSE(view->isLevelRunning());
     EXPECT_EQ(view->getModel()->getNextLevelNumber(), first + 1);
 
-    click(view->getNextLevelButton()->getPosition());
-    ASSERT_TRUE(runUntil(boardUp, 20.0f));
+    ui.hoverClick(view->getNextLevelButton()->getPosition());
+    ASSERT_TRUE(ui.runUntil(boardUp, 20.0f));
     EXPECT_EQ(view->getModel()->getCurrentLevel(), first + 1);
 }
 
@@ -293,26 +260,107 @@ TEST_F(GameWiringTest, WithoutABoardScreenTheStartShowsTheMap) {
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(map(), nullptr);
     cDevelopmentView* view = map()->getView();
-    click(menu->getStartButton()->getPosition());
-    ASSERT_TRUE(runUntil([&] { return mapShown(); }));
+    ui.hoverClick(menu->getStartButton()->getPosition());
+    ASSERT_TRUE(ui.runUntil(Session::mapShown));
     EXPECT_FALSE(menu->isVisible());
     EXPECT_FALSE(view->isLevelRunning());
     // The next-level button waits rather than fade the map out for a board that cannot come.
-    click(view->getNextLevelButton()->getPosition());
+    ui.hoverClick(view->getNextLevelButton()->getPosition());
     ui.run(2.0f);
     EXPECT_FALSE(view->isLevelRunning());
     // Meanwhile the new player's next-level hint has come and holds the map until its OK.
     cTutorialManager* tutorial = cTutorialManager::getInstance();
     ASSERT_NE(tutorial, nullptr);
     ASSERT_EQ(tutorial->getCurrentTipId(), 0);
-    EXPECT_FALSE(mapShown());
-    click(tutorial->getCurrentTip()->getOkButton()->getPosition());
-    ASSERT_TRUE(runUntil([&] { return mapShown(); }));
+    EXPECT_FALSE(Session::mapShown());
+    ui.hoverClick(tutorial->getCurrentTip()->getOkButton()->getPosition());
+    ASSERT_TRUE(ui.runUntil(Session::mapShown));
     EXPECT_TRUE(tutorial->isTipShown(0));
 
     backToTheMenu(menu);
-    click(menu->getStartButton()->getPosition());
-    ASSERT_TRUE(runUntil([&] { return mapShown(); }));
+    ui.hoverClick(menu->getStartButton()->getPosition());
+    ASSERT_TRUE(ui.runUntil(Session::mapShown));
+}
+
+TEST_F(GameWiringTest, TheEditorsMapOpensALevelInTheEditorAndItsBackButtonReturns) {
+    openEditorMap();
+    ASSERT_FALSE(editorMap->getLevelButtons().empty());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ui.hoverClick(editorMap->getLevelButtons()[size_t(round)]->getPosition());
+        auto* editor = dynamic_cast<cMeadowEditorView*>(editorMap->getLevelScreen());
+        ASSERT_NE(editor, nullptr) << "the level button opens the editor";
+        EXPECT_EQ(editor->getOwner(), static_cast<IEditorOwner*>(editorMap.get()));
+        EXPECT_EQ(editor->getBoardOwner(), static_cast<IBoardOwner*>(editorMap.get()));
+        EXPECT_EQ(editorMap->getRecords()->getCurrentLevel(), round);
+        EXPECT_EQ(editorMap->getController()->getLevelView(), editor->getLevelView());
+        ASSERT_TRUE(ui.runUntil([&] {
+            return editor->isVisible() && editor->isEnabled() && editor->getState() == Engine::cFader::FADER_IDLE &&
+                   editor->getGroupState() == cGroupFader::GROUP_IDLE;
+        }));
+        // The backdrop came in with the group fade the map started.
+        EXPECT_FLOAT_EQ(editor->getEditorBack()->getAlpha(), 1.0f);
+        EXPECT_FALSE(editorMap->getController()->isInputLocked());
+        EXPECT_TRUE(editorMap->getRecords()->isEditorMode());
+        EXPECT_FALSE(editor->getCellButtons().empty());
+        // The map's looks reach the editor through its owner.
+        EXPECT_NO_THROW(editor->getVisualState("selection"));
+        // The map, drawn above the editor's layout, stands aside with its level buttons and bars.
+        EXPECT_FALSE(editorMap->isVisible());
+        EXPECT_FALSE(editorMap->getLevelButtons()[0]->isVisible());
+        // The cells have arrived: shown at full size, not left at the start of their arrival.
+        ASSERT_TRUE(ui.runUntil([&] {
+            const cMeadowCellView* cell = editor->getFieldView()->findCellView(0, 0);
+            return cell && cell->getSize().x > 32 && cell->getAlpha() > 0.99f;
+        }));
+        EXPECT_FALSE(editorMap->isVisible()) << "the switch back from the last level does not show the map again";
+
+        Engine::cWidget* results = editor->getResultsView();
+        // Out by the editor's back button, then by the game menu's way back to the map.
+        if (round == 0)
+            ui.hoverClick(editor->getBackButton()->getPosition());
+        else
+            editorMap->backToMap();
+        // Until the switch back has uncovered the map: nothing under its cover takes a click.
+        ASSERT_TRUE(ui.runUntil(
+            [&] { return !Engine::isWidgetAlive(editor) && editorMap->isVisible() && !Session::switching(); }));
+        EXPECT_FALSE(Engine::isWidgetAlive(results)) << "the board screen's results view goes with the editor";
+        EXPECT_EQ(editorMap->getLevelScreen(), nullptr);
+        EXPECT_EQ(editorMap->getController()->getLevelView(), nullptr);
+        EXPECT_FALSE(editorMap->isLevelRunning());
+        EXPECT_TRUE(editorMap->getLevelButtons()[0]->isEnabled());
+        EXPECT_TRUE(editorMap->getLevelButtons()[0]->isVisible());
+        EXPECT_NE(editorMap->getPimbrelModel(), nullptr);
+    }
+}
+
+// The play test: the edited level opens on the real board screen; its edit button ends the
+// level and the map comes back with its level buttons.
+TEST_F(GameWiringTest, TheEditorsPlayTestOpensTheBoardScreenAndItsEditButtonReturnsToTheMap) {
+    openEditorMap();
+    ui.hoverClick(editorMap->getLevelButtons()[0]->getPosition());
+    auto* editor = dynamic_cast<cMeadowEditorView*>(editorMap->getLevelScreen());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(ui.runUntil([&] { return editor->getState() == Engine::cFader::FADER_IDLE && editor->isEnabled(); }));
+
+    ui.hoverClick(editor->getPlayButton()->getPosition());
+    cMeadowView* board = nullptr;
+    ASSERT_TRUE(ui.runUntil([&] {
+        board = dynamic_cast<cMeadowView*>(editorMap->getLevelScreen());
+        return board && board != editor && board->isVisible() && board->getFieldView() &&
+               !board->getFieldView()->isInputLocked();
+    }));
+    EXPECT_FALSE(Engine::isWidgetAlive(editor));
+    EXPECT_TRUE(board->getPlayTest());
+    EXPECT_FALSE(editorMap->getRecords()->isEditorMode());
+    EXPECT_EQ(editorMap->getController()->getLevelView(), board);
+    ASSERT_TRUE(board->getEditButton()->isVisible());
+
+    ui.hoverClick(board->getEditButton()->getPosition());
+    ASSERT_TRUE(ui.runUntil(
+        [&] { return !Engine::isWidgetAlive(board) && !editorMap->getLevelScreen() && editorMap->isVisible(); }));
+    EXPECT_FALSE(editorMap->isLevelRunning());
+    EXPECT_TRUE(editorMap->getLevelButtons()[0]->isEnabled());
 }
 
 } // namespace

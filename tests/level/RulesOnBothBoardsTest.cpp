@@ -11,6 +11,7 @@
 
 #include "game/model/MeadowModel.h"
 #include "tests/level/BoardRig.h"
+#include "tests/level/LooksOwner.h"
 #include "tests/level/ShippedBoard.h"
 #include "tests/level/TestStates.h"
 
@@ -267,20 +268,6 @@ constexpr int kFrameLimit = 3000;
 
 class RulesOnBothBoards : public ::testing::TestWithParam<cRuleCase> {
 protected:
-    class Owner : public IBoardOwner {
-    public:
-        const cVisual& getVisualState(const std::string& id) const override { return states.getVisualState(id); }
-        cScreen* getOwnerScreen() override { return nullptr; }
-        void resumeMusic() override {}
-        void restartLevel() override {}
-        void onLevelCompleted(ILevelScreen*) override {}
-        void showGameMenu() override {}
-        void setLevelButtonsEnabled(bool) override {}
-        bool isLevelEditorMode() override { return false; }
-        void setLevelRunning(bool) override {}
-        TestLevel::TestStates states;
-    };
-
     void TearDown() override {
         closeScreen();
         GameServices::setGameSounds(nullptr);
@@ -335,11 +322,7 @@ protected:
         setUpLevel(*model, rule);
         PinnedDraws draws(rule.refills);
         controller = std::make_unique<cMeadowController>(model.get(), nullptr, false);
-        board = TestLevel::openBoardScreen(&owner, model.get(), controller.get());
-        board->refresh();
-        board->enable();
-        board->fadeIn();
-        board->startLevel(false);
+        board = owner.startLevel(model.get(), controller.get());
         settleScreen();
         snapshots.push_back(snapshot(*model, controller->isLevelFinished()));
         for (const cMove& move : rule.moves) {
@@ -393,7 +376,7 @@ protected:
 
     TestSupport::UiHarness ui;
     TestLevel::SoundBook sounds;
-    Owner owner;
+    TestLevel::LooksOwner owner;
     TestModel::ModelHold model;
     std::unique_ptr<cMeadowController> controller;
     cMeadowView* board = nullptr;

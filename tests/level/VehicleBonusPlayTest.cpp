@@ -25,6 +25,7 @@
 #include "game/shell/LevelScreenLink.h"
 #include "game/shell/Screen.h"
 #include "tests/level/BoardRig.h"
+#include "tests/level/LooksOwner.h"
 #include "tests/level/ShippedBoard.h"
 #include "tests/level/TestStates.h"
 
@@ -33,20 +34,6 @@
 using namespace Engine;
 
 namespace {
-
-class Owner : public IBoardOwner {
-public:
-    const cVisual& getVisualState(const std::string& id) const override { return states.getVisualState(id); }
-    cScreen* getOwnerScreen() override { return nullptr; }
-    void resumeMusic() override {}
-    void restartLevel() override {}
-    void onLevelCompleted(ILevelScreen*) override {}
-    void showGameMenu() override {}
-    void setLevelButtonsEnabled(bool) override {}
-    bool isLevelEditorMode() override { return false; }
-    void setLevelRunning(bool) override {}
-    TestLevel::TestStates states;
-};
 
 class VehicleBonusPlayTest : public TestLevel::ScreenRig {
 protected:
@@ -60,11 +47,7 @@ protected:
         randomSeed(5);
         model->loadLevel(64);
         controller = std::make_unique<cMeadowController>(model.get(), nullptr, false);
-        board = TestLevel::openBoardScreen(&owner, model.get(), controller.get());
-        board->refresh();
-        board->enable();
-        board->fadeIn();
-        board->startLevel(false);
+        board = owner.startLevel(model.get(), controller.get());
     }
     void TearDown() override {
         // Flying numbers and running cats are root widgets that the harness does not delete: they
@@ -138,7 +121,7 @@ protected:
         return nullptr;
     }
 
-    Owner owner;
+    TestLevel::LooksOwner owner;
 };
 
 } // namespace

@@ -94,14 +94,7 @@ protected:
     }
     void TearDown() override {
         onDestroyGame(nullptr);
-        // Screens and dialogs still open go before the harness's services do.
-        std::vector<Engine::cWidget*> roots;
-        for (Engine::IFrameWidget* widget : Engine::getLiveWidgets())
-            if (auto* root = dynamic_cast<Engine::cWidget*>(widget); root && !root->getParent())
-                roots.push_back(root);
-        for (Engine::cWidget* root : roots)
-            if (Engine::isWidgetAlive(root))
-                delete root;
+        TestSupport::UiHarness::deleteRootWidgets();
         FrontEnd::clearHooks();
         map = nullptr;
     }

@@ -9,6 +9,7 @@
 #include "engine/core/String.h"
 #include "engine/core/WidgetSets.h"
 #include "engine/core/XmlNode.h"
+#include "engine/gui/Widget.h"
 #include "engine/media/InputSystem.h"
 #include "engine/media/ParticleLibrary.h"
 #include "engine/media/SoundSample.h"
@@ -310,6 +311,17 @@ void UiHarness::hoverClick(float x, float y, int button) {
     step();
     release(button);
     step();
+}
+
+void UiHarness::deleteRootWidgets() {
+    // A root deleted first may take another with it: the list is taken before, each checked alive.
+    std::vector<Engine::cWidget*> roots;
+    for (Engine::IFrameWidget* widget : Engine::getLiveWidgets())
+        if (auto* root = dynamic_cast<Engine::cWidget*>(widget); root && !root->getParent())
+            roots.push_back(root);
+    for (Engine::cWidget* root : roots)
+        if (Engine::isWidgetAlive(root))
+            delete root;
 }
 
 void UiHarness::keyDown(int keyCode) {

@@ -167,6 +167,9 @@ public:
     void steps(int frames);
     // Runs frames until the given seconds have passed.
     void run(float seconds);
+    // Deletes every widget without a parent that is still alive: the screens and dialogs a test
+    // leaves open hold resources of the services, so they go before the harness does.
+    static void deleteRootWidgets();
     // Runs frames until the condition holds; false when it still does not after the given seconds.
     template <class Condition> bool runUntil(Condition condition, float seconds = 10.0f) {
         for (float t = 0; t < seconds; t += m_frameTime) {
