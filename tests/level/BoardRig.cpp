@@ -58,6 +58,8 @@ void BoardRig::closeBoard() {
 
 void ScreenRig::TearDown() {
     closeScreen();
+    // What the screen set flying (a coin's number) is a root of its own that goes when it lands.
+    ui.deleteRootWidgets();
     controller.reset();
     GameServices::setGameSounds(nullptr);
 }
