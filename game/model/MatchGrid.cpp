@@ -30,43 +30,51 @@ void cMatchGrid::build(const tPieceRows& pieces, const cFallGrid& cells, bool mo
         m_types.assign(size, 0);
         m_flags.assign(size, BLOCKED);
     }
+    // Local pointers: the stores through them (bytes among them) would otherwise make every
+    // vector's data pointer be read again for each position.
+    int64_t* keys = m_keys.data();
+    cMeadowObjectModel** placed = m_pieces.data();
+    int32_t* types = m_types.data();
+    uint8_t* flags = m_flags.data();
     for (int32_t r = 0; r < rows; ++r) {
-        const auto& pieceRow = pieces[size_t(r)];
+        cMeadowObjectModel* const* pieceRow = pieces[size_t(r)].data();
+        const int32_t first = index(r, 0), firstCell = cells.index(r, 0);
         for (int32_t c = 0; c < columns; ++c) {
-            const int32_t i = index(r, c);
-            cMeadowObjectModel* piece = pieceRow[size_t(c)];
-            m_pieces[size_t(i)] = piece;
-            m_keys[size_t(i)] = loneKey(i);
-            if (!piece)
-                continue;
-            const int32_t type = piece->getType();
-            if (cells.isDefined(r, c) && !cells.isFrozen(r, c) && piece->isMatchable())
-                m_keys[size_t(i)] = type;
-            if (moveSearch) {
-                m_types[size_t(i)] = type;
-                uint8_t flags = cells.isBlocked(r, c) ? BLOCKED : 0;
-                if (piece->isInBusyState())
-                    flags |= BUSY;
-                if (cMeadowObjectModel::isPrizeType(type))
-                    flags |= PRIZE_TYPE;
-                m_flags[size_t(i)] = flags;
+            const int32_t i = first + c, cell = firstCell + c;
+            cMeadowObjectModel* piece = pieceRow[c];
+            placed[i] = piece;
+            int64_t key = loneKey(i);
+            if (piece) {
+                const int32_t type = piece->getType();
+                if (cells.isPairingAt(cell) && piece->isMatchable())
+                    key = type;
+                if (moveSearch) {
+                    types[i] = type;
+                    flags[i] = uint8_t((cells.isBlockedAt(cell) ? BLOCKED : 0) | (piece->isInBusyState() ? BUSY : 0) |
+                                       (cMeadowObjectModel::isPrizeType(type) ? PRIZE_TYPE : 0));
+                }
             }
+            keys[i] = key;
         }
     }
 }
 
 bool cMatchGrid::writeCounts() const {
+    // Local copies: a count stored into a piece might, as far as the compiler knows, change
+    // the grid's own members.
+    const int64_t* keys = m_keys.data();
+    cMeadowObjectModel* const* pieces = m_pieces.data();
+    const int32_t rows = m_rows, columns = m_columns, stride = m_stride;
     bool run = false;
-    for (int32_t r = 0; r < m_rows; ++r) {
-        for (int32_t c = 0; c < m_columns; ++c) {
-            const size_t i = size_t(index(r, c));
-            cMeadowObjectModel* piece = m_pieces[i];
+    for (int32_t r = 0; r < rows; ++r) {
+        const int32_t first = index(r, 0);
+        for (int32_t i = first; i < first + columns; ++i) {
+            cMeadowObjectModel* piece = pieces[i];
             if (!piece)
                 continue;
-            const int64_t key = m_keys[i];
-            const int32_t horizontal = int32_t(key == m_keys[i - 1]) + int32_t(key == m_keys[i + 1]);
-            const int32_t vertical =
-                int32_t(key == m_keys[i - size_t(m_stride)]) + int32_t(key == m_keys[i + size_t(m_stride)]);
+            const int64_t key = keys[i];
+            const int32_t horizontal = int32_t(key == keys[i - 1]) + int32_t(key == keys[i + 1]);
+            const int32_t vertical = int32_t(key == keys[i - stride]) + int32_t(key == keys[i + stride]);
             piece->setCounts(horizontal, vertical);
             run = run || horizontal == 2 || vertical == 2;
         }
