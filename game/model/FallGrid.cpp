@@ -61,9 +61,10 @@ void cFallGrid::markOpenColumns(const std::vector<std::vector<cMeadowObjectModel
         uint64_t bits = 0;
         for (int32_t r = 0; r < m_rows; ++r) {
             cMeadowObjectModel* const* row = pieces[size_t(r)].data();
+            // From the last column down, so that each step shifts by one, not by the column.
             uint64_t empty = 0;
-            for (int32_t c = 0; c < m_columns; ++c)
-                empty |= uint64_t(!row[c]) << c;
+            for (int32_t c = m_columns - 1; c >= 0; --c)
+                empty = empty << 1 | uint64_t(!row[c]);
             bits |= empty & m_unblockedBits[size_t(r)];
         }
         for (int32_t c = 0; c < m_columns; ++c)

@@ -60,23 +60,21 @@ void cMatchGrid::build(const tPieceRows& pieces, const cFallGrid& cells, bool mo
 }
 
 bool cMatchGrid::writeCounts() const {
-    // Local copies: a count stored into a piece might, as far as the compiler knows, change
-    // the grid's own members.
-    const int64_t* keys = m_keys.data();
-    cMeadowObjectModel* const* pieces = m_pieces.data();
-    const int32_t rows = m_rows, columns = m_columns, stride = m_stride;
+    // Local copies and pointer steps: a count stored into a piece might, as far as the
+    // compiler knows, change the grid's own members.
+    const ptrdiff_t stride = m_stride;
+    const int32_t rows = m_rows, columns = m_columns;
     bool run = false;
     for (int32_t r = 0; r < rows; ++r) {
-        const int32_t first = index(r, 0);
-        for (int32_t i = first; i < first + columns; ++i) {
-            cMeadowObjectModel* piece = pieces[i];
-            if (!piece)
+        const int64_t* key = m_keys.data() + index(r, 0);
+        cMeadowObjectModel* const* piece = m_pieces.data() + index(r, 0);
+        for (int32_t c = 0; c < columns; ++c, ++key, ++piece) {
+            if (!*piece)
                 continue;
-            const int64_t key = keys[i];
-            const int32_t horizontal = int32_t(key == keys[i - 1]) + int32_t(key == keys[i + 1]);
-            const int32_t vertical = int32_t(key == keys[i - stride]) + int32_t(key == keys[i + stride]);
-            piece->setCounts(horizontal, vertical);
-            run = run || horizontal == 2 || vertical == 2;
+            const int32_t horizontal = int32_t(*key == key[-1]) + int32_t(*key == key[1]);
+            const int32_t vertical = int32_t(*key == key[-stride]) + int32_t(*key == key[stride]);
+            (*piece)->setCounts(horizontal, vertical);
+            run |= (horizontal == 2) | (vertical == 2);
         }
     }
     return run;
@@ -91,13 +89,20 @@ bool cMatchGrid::writeCountsSwapped(int32_t a, int32_t b) {
 
 void cMatchGrid::collectRuns() {
     m_runs.clear();
+    const ptrdiff_t stride = m_stride;
     for (int32_t r = 0; r < m_rows; ++r) {
-        for (int32_t c = 0; c < m_columns; ++c) {
-            const int32_t i = index(r, c);
-            if (isRunMiddle(i, 1))
-                m_runs.emplace_back(i, 1);
-            if (isRunMiddle(i, m_stride))
-                m_runs.emplace_back(i, m_stride);
+        const int32_t first = index(r, 0);
+        const int64_t* key = m_keys.data() + first;
+        for (int32_t c = 0; c < m_columns; ++c, ++key) {
+            // A board at rest has no run: one test of both directions for most positions.
+            const bool across = *key == key[-1] && *key == key[1];
+            const bool along = *key == key[-stride] && *key == key[stride];
+            if (!(across | along))
+                continue;
+            if (across)
+                m_runs.emplace_back(first + c, 1);
+            if (along)
+                m_runs.emplace_back(first + c, m_stride);
         }
     }
 }

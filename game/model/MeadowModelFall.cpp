@@ -85,16 +85,22 @@ bool cMeadowModel::isColumnSettled(int32_t column) const {
 bool cMeadowModel::isColumnSettled(const cFallGrid& grid, int32_t column) const {
     if (column < 0 || column >= m_columns)
         return true;
-    for (int32_t r = 1; r < m_rows; ++r) {
-        if (grid.isBlocked(r, column))
-            continue;
+    // Stepping through the cell grid by index: a drop pass asks this of the columns beside
+    // every piece that could slide.
+    const int32_t stride = grid.getStride();
+    cMeadowObjectModel* below = m_objects[0][size_t(column)];
+    for (int32_t r = 1, i = grid.index(1, column); r < m_rows; ++r, i += stride) {
         cMeadowObjectModel* piece = m_objects[size_t(r)][size_t(column)];
+        const cMeadowObjectModel* under = below;
+        below = piece;
+        if (grid.isBlockedAt(i))
+            continue;
         if (piece) {
             if (piece->getState() == cMeadowObjectModel::STATE_22)
                 continue;
             if (piece->isBusy())
                 return false;
-            if (!grid.isBlocked(r - 1, column) && !m_objects[size_t(r - 1)][size_t(column)])
+            if (!grid.isBlockedAt(i - stride) && !under)
                 return false;
         } else if (isSourceCell(grid, r, column, false)) {
             return false;
