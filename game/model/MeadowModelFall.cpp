@@ -188,8 +188,8 @@ void cMeadowModel::dropObjects() {
             const bool rightFree = !grid.isBlockedAt(i - stride + 1) && !below[size_t(c + 1)];
             if (!leftFree && !rightFree)
                 continue;
-            const int32_t target = slideColumn(leftFree && isColumnSettled(grid, c - 1),
-                                               rightFree && isColumnSettled(grid, c + 1), c);
+            const int32_t target =
+                slideColumn(leftFree && isColumnSettled(grid, c - 1), rightFree && isColumnSettled(grid, c + 1), c);
             if (target == -1)
                 continue;
             setObject(r - 1, target, piece);
