@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -99,7 +100,9 @@ private:
     public:
         void allocate(size_t bytes) {
             m_bytes.reset(static_cast<uint8_t*>(std::calloc(bytes, 1)));
-            m_size = m_bytes ? bytes : 0;
+            if (!m_bytes && bytes > 0)
+                throw std::bad_alloc();
+            m_size = bytes;
         }
         uint8_t* data() const { return m_bytes.get(); }
         size_t size() const { return m_size; }
