@@ -15,18 +15,6 @@ using namespace Platform;
 
 namespace {
 
-cDeviceMatrix multiply(const cDeviceMatrix& a, const cDeviceMatrix& b) {
-    cDeviceMatrix r;
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column) {
-            float sum = 0;
-            for (int k = 0; k < 4; ++k)
-                sum += a.m[4 * row + k] * b.m[4 * k + column];
-            r.m[4 * row + column] = sum;
-        }
-    return r;
-}
-
 bool sameMatrix(const cDeviceMatrix& a, const cDeviceMatrix& b) {
     return std::memcmp(a.m, b.m, sizeof(a.m)) == 0;
 }

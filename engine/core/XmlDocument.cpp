@@ -7,7 +7,6 @@
 #include "engine/core/FatalError.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/ResourceManager.h"
-#include "engine/core/ScopeExit.h"
 #include "engine/core/String.h"
 
 #include <expat.h>
@@ -331,11 +330,6 @@ void cXmlDocument::clear() {
 
 namespace {
 
-// One buffer serves every parse; a parse that starts while it is in use (a "copy" from another
-// file) reads into a buffer of its own.
-std::vector<uint8_t> g_parseBuffer;
-bool g_parseBufferBusy = false;
-
 // Documents being loaded, outermost first: a "copy" chain that comes back to one of them would
 // otherwise load it again without end.
 std::vector<std::string> g_loading;
@@ -423,29 +417,17 @@ bool cXmlDocument::parseStream(IDataStream& stream, std::vector<uint8_t>* keep) 
         setErrorText("empty file");
         return false;
     }
-    std::vector<uint8_t> own;
-    std::vector<uint8_t>* buffer = &own;
-    bool shared = !g_parseBufferBusy;
-    if (shared) {
-        if (g_parseBuffer.size() < size_t(size))
-            g_parseBuffer.resize(std::max(size_t(size), size_t(1) << 20));
-        buffer = &g_parseBuffer;
-        g_parseBufferBusy = true;
-    } else {
-        own.resize(size_t(size));
-    }
-    const cScopeExit release([shared] {
-        if (shared)
-            g_parseBufferBusy = false;
-    });
-    if (stream.read(buffer->data(), size) != size) {
+    // The file's bytes live only while it is parsed: a buffer kept for the next parse held a
+    // zeroed megabyte for the program's life, for files of 60 kB at most.
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (stream.read(bytes.data(), size) != size) {
         clear();
         setErrorText("the file could not be read whole");
         return false;
     }
     if (keep)
-        keep->assign(buffer->begin(), buffer->begin() + size);
-    return parseBytes(buffer->data(), size_t(size));
+        *keep = bytes;
+    return parseBytes(bytes.data(), bytes.size());
 }
 
 bool cXmlDocument::parseBytes(const uint8_t* data, size_t size) {

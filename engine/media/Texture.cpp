@@ -18,16 +18,6 @@ namespace Engine {
 
 namespace {
 
-// One buffer serves every texture load, so loading allocates nothing once it has grown.
-std::vector<uint8_t>& fileBuffer() {
-    static std::vector<uint8_t> bytes = [] {
-        std::vector<uint8_t> reserved;
-        reserved.reserve(0x100000);
-        return reserved;
-    }();
-    return bytes;
-}
-
 // Decoded pixels that may wait to be uploaded: two 2048 x 2048 atlases, decoding side by side.
 constexpr size_t PREFETCH_BUDGET = size_t(34) << 20;
 
@@ -160,16 +150,16 @@ void cTexture::loadFromFile(const std::string& path) {
             return;
         }
     }
-    std::vector<uint8_t>& bytes = fileBuffer();
     IFileSystem* fileSystem = getFileSystem();
     if (!fileSystem)
         throw cStringA("Cannot load texture \"" + path + "\": no file system.");
-    // Read straight into the shared buffer: it grows to the largest file and is never given up.
     std::unique_ptr<IDataStream> stream = fileSystem->openRead(path);
     const int32_t size = stream->getSize();
     if (size <= 0)
         throw cImageError("Cannot load texture \"" + path + "\": the file is empty.");
-    bytes.resize(size_t(size));
+    // The file's bytes live only while its texture is made: an atlas's are a megabyte, and a
+    // buffer kept for the next load held the largest file for the program's life.
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
     if (stream->read(bytes.data(), size) != size)
         throw cImageError("Cannot load texture \"" + path + "\": the file cannot be read whole.");
     stream.reset();

@@ -2,6 +2,18 @@
 
 namespace Platform {
 
+cDeviceMatrix multiply(const cDeviceMatrix& a, const cDeviceMatrix& b) {
+    cDeviceMatrix r;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += a.m[4 * row + k] * b.m[4 * k + column];
+            r.m[4 * row + column] = sum;
+        }
+    return r;
+}
+
 uint32_t getVertexSize(uint32_t vertexFormat) {
     uint32_t size = 0;
     switch (vertexFormat & FVF_POSITION_MASK) {

@@ -149,6 +149,8 @@ enum eClearFlags { CLEAR_TARGET = 1, CLEAR_Z_BUFFER = 2, CLEAR_STENCIL = 4 };
 struct cDeviceMatrix {
     float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };
+// a × b: with row vectors, a's transform first, then b's.
+cDeviceMatrix multiply(const cDeviceMatrix& a, const cDeviceMatrix& b);
 
 struct cColorValue {
     float r = 0, g = 0, b = 0, a = 0;

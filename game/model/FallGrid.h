@@ -11,6 +11,7 @@
 #include <vector>
 
 class cCellModel;
+class cMeadowObjectModel;
 
 class cFallGrid {
 public:
@@ -32,6 +33,11 @@ public:
     int32_t index(int32_t row, int32_t column) const { return (row + 1) * m_stride + column + 1; }
     int32_t getStride() const { return m_stride; }
     bool isBlockedAt(int32_t i) const { return m_flags[size_t(i)] & BLOCKED; }
+    // Sets open[column + 1] for every column that holds an open cell without a piece; the
+    // pieces are rows × columns as the grid was read.
+    void markOpenColumns(const std::vector<std::vector<cMeadowObjectModel*>>& pieces, uint8_t* open) const;
+    // A piece there may pair: the cell exists and no match froze it.
+    bool isPairingAt(int32_t i) const { return (m_flags[size_t(i)] & (DEFINED | FROZEN)) == DEFINED; }
     bool isDefined(int32_t row, int32_t column) const { return flags(row, column) & DEFINED; }
     bool isEnabled(int32_t row, int32_t column) const { return flags(row, column) & ENABLED; }
     bool isLocked(int32_t row, int32_t column) const { return flags(row, column) & LOCKED; }
@@ -48,4 +54,6 @@ private:
     std::vector<int32_t> m_firedTriggers;
     int32_t m_stride = 0;
     std::vector<uint8_t> m_flags;
+    // Per row, a bit for each column whose cell is not blocked; only while the columns fit.
+    std::vector<uint64_t> m_unblockedBits;
 };

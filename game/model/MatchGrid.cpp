@@ -30,45 +30,51 @@ void cMatchGrid::build(const tPieceRows& pieces, const cFallGrid& cells, bool mo
         m_types.assign(size, 0);
         m_flags.assign(size, BLOCKED);
     }
+    // Local pointers: the stores through them (bytes among them) would otherwise make every
+    // vector's data pointer be read again for each position.
+    int64_t* keys = m_keys.data();
+    cMeadowObjectModel** placed = m_pieces.data();
+    int32_t* types = m_types.data();
+    uint8_t* flags = m_flags.data();
     for (int32_t r = 0; r < rows; ++r) {
-        const auto& pieceRow = pieces[size_t(r)];
+        cMeadowObjectModel* const* pieceRow = pieces[size_t(r)].data();
+        const int32_t first = index(r, 0), firstCell = cells.index(r, 0);
         for (int32_t c = 0; c < columns; ++c) {
-            const int32_t i = index(r, c);
-            cMeadowObjectModel* piece = pieceRow[size_t(c)];
-            m_pieces[size_t(i)] = piece;
-            m_keys[size_t(i)] = loneKey(i);
-            if (!piece)
-                continue;
-            const int32_t type = piece->getType();
-            if (cells.isDefined(r, c) && !cells.isFrozen(r, c) && piece->isMatchable())
-                m_keys[size_t(i)] = type;
-            if (moveSearch) {
-                m_types[size_t(i)] = type;
-                uint8_t flags = cells.isBlocked(r, c) ? BLOCKED : 0;
-                if (piece->isInBusyState())
-                    flags |= BUSY;
-                if (cMeadowObjectModel::isPrizeType(type))
-                    flags |= PRIZE_TYPE;
-                m_flags[size_t(i)] = flags;
+            const int32_t i = first + c, cell = firstCell + c;
+            cMeadowObjectModel* piece = pieceRow[c];
+            placed[i] = piece;
+            int64_t key = loneKey(i);
+            if (piece) {
+                const int32_t type = piece->getType();
+                if (cells.isPairingAt(cell) && piece->isMatchable())
+                    key = type;
+                if (moveSearch) {
+                    types[i] = type;
+                    flags[i] = uint8_t((cells.isBlockedAt(cell) ? BLOCKED : 0) | (piece->isInBusyState() ? BUSY : 0) |
+                                       (cMeadowObjectModel::isPrizeType(type) ? PRIZE_TYPE : 0));
+                }
             }
+            keys[i] = key;
         }
     }
 }
 
 bool cMatchGrid::writeCounts() const {
+    // Local copies and pointer steps: a count stored into a piece might, as far as the
+    // compiler knows, change the grid's own members.
+    const ptrdiff_t stride = m_stride;
+    const int32_t rows = m_rows, columns = m_columns;
     bool run = false;
-    for (int32_t r = 0; r < m_rows; ++r) {
-        for (int32_t c = 0; c < m_columns; ++c) {
-            const size_t i = size_t(index(r, c));
-            cMeadowObjectModel* piece = m_pieces[i];
-            if (!piece)
+    for (int32_t r = 0; r < rows; ++r) {
+        const int64_t* key = m_keys.data() + index(r, 0);
+        cMeadowObjectModel* const* piece = m_pieces.data() + index(r, 0);
+        for (int32_t c = 0; c < columns; ++c, ++key, ++piece) {
+            if (!*piece)
                 continue;
-            const int64_t key = m_keys[i];
-            const int32_t horizontal = int32_t(key == m_keys[i - 1]) + int32_t(key == m_keys[i + 1]);
-            const int32_t vertical =
-                int32_t(key == m_keys[i - size_t(m_stride)]) + int32_t(key == m_keys[i + size_t(m_stride)]);
-            piece->setCounts(horizontal, vertical);
-            run = run || horizontal == 2 || vertical == 2;
+            const int32_t horizontal = int32_t(*key == key[-1]) + int32_t(*key == key[1]);
+            const int32_t vertical = int32_t(*key == key[-stride]) + int32_t(*key == key[stride]);
+            (*piece)->setCounts(horizontal, vertical);
+            run |= (horizontal == 2) | (vertical == 2);
         }
     }
     return run;
@@ -83,13 +89,20 @@ bool cMatchGrid::writeCountsSwapped(int32_t a, int32_t b) {
 
 void cMatchGrid::collectRuns() {
     m_runs.clear();
+    const ptrdiff_t stride = m_stride;
     for (int32_t r = 0; r < m_rows; ++r) {
-        for (int32_t c = 0; c < m_columns; ++c) {
-            const int32_t i = index(r, c);
-            if (isRunMiddle(i, 1))
-                m_runs.emplace_back(i, 1);
-            if (isRunMiddle(i, m_stride))
-                m_runs.emplace_back(i, m_stride);
+        const int32_t first = index(r, 0);
+        const int64_t* key = m_keys.data() + first;
+        for (int32_t c = 0; c < m_columns; ++c, ++key) {
+            // A board at rest has no run: one test of both directions for most positions.
+            const bool across = *key == key[-1] && *key == key[1];
+            const bool along = *key == key[-stride] && *key == key[stride];
+            if (!(across | along))
+                continue;
+            if (across)
+                m_runs.emplace_back(first + c, 1);
+            if (along)
+                m_runs.emplace_back(first + c, m_stride);
         }
     }
 }

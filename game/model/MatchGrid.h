@@ -45,9 +45,6 @@ private:
     static constexpr int32_t BORDER = 2;
     enum : uint8_t { BLOCKED = 1, BUSY = 2, PRIZE_TYPE = 4 };
 
-    bool isRunMiddle(int32_t i, int32_t step) const {
-        return m_keys[size_t(i)] == m_keys[size_t(i - step)] && m_keys[size_t(i)] == m_keys[size_t(i + step)];
-    }
     // A run through i along the step, from the two neighbours on either side.
     bool hasRunThrough(int32_t i, int32_t step) const {
         const int64_t key = m_keys[size_t(i)];

@@ -22,18 +22,18 @@ constexpr int32_t REARRANGE_VARIANTS = 4096;
 
 // The column a piece at (row, column) slides down into: the lower left or lower right cell that
 // is open and empty, a random one of the two when both are; -1 when neither is. A fall only
-// slides into a column that has settled.
-int32_t slideColumn(const cMeadowModel& model, const cFallGrid& grid, int32_t row, int32_t column,
-                    bool intoSettledOnly) {
-    auto open = [&](int32_t c) {
-        return c >= 0 && c < model.getColumns() && !grid.isBlocked(row - 1, c) && !model.getObject(row - 1, c) &&
-               (!intoSettledOnly || model.isColumnSettled(grid, c));
-    };
-    const bool left = open(column - 1);
-    const bool right = open(column + 1);
+// slides into a column that has settled (dropObjects asks that itself).
+int32_t slideColumn(bool left, bool right, int32_t column) {
     if (left && right)
         return RandomDraw::index(100) >= 50 ? column + 1 : column - 1;
     return left ? column - 1 : right ? column + 1 : -1;
+}
+
+int32_t slideColumn(const cMeadowModel& model, const cFallGrid& grid, int32_t row, int32_t column) {
+    auto open = [&](int32_t c) {
+        return c >= 0 && c < model.getColumns() && !grid.isBlocked(row - 1, c) && !model.getObject(row - 1, c);
+    };
+    return slideColumn(open(column - 1), open(column + 1), column);
 }
 
 // Nothing on the board is on its way: every piece rests (or waits hidden, or is held by a tip)
@@ -85,16 +85,22 @@ bool cMeadowModel::isColumnSettled(int32_t column) const {
 bool cMeadowModel::isColumnSettled(const cFallGrid& grid, int32_t column) const {
     if (column < 0 || column >= m_columns)
         return true;
-    for (int32_t r = 1; r < m_rows; ++r) {
-        if (grid.isBlocked(r, column))
-            continue;
+    // Stepping through the cell grid by index: a drop pass asks this of the columns beside
+    // every piece that could slide.
+    const int32_t stride = grid.getStride();
+    cMeadowObjectModel* below = m_objects[0][size_t(column)];
+    for (int32_t r = 1, i = grid.index(1, column); r < m_rows; ++r, i += stride) {
         cMeadowObjectModel* piece = m_objects[size_t(r)][size_t(column)];
+        const cMeadowObjectModel* under = below;
+        below = piece;
+        if (grid.isBlockedAt(i))
+            continue;
         if (piece) {
             if (piece->getState() == cMeadowObjectModel::STATE_22)
                 continue;
             if (piece->isBusy())
                 return false;
-            if (!grid.isBlocked(r - 1, column) && !m_objects[size_t(r - 1)][size_t(column)])
+            if (!grid.isBlockedAt(i - stride) && !under)
                 return false;
         } else if (isSourceCell(grid, r, column, false)) {
             return false;
@@ -141,12 +147,7 @@ void cMeadowModel::dropObjects() {
         grownOpen.assign(size_t(m_columns) + 2, 0);
         open = grownOpen.data();
     }
-    for (int32_t r = 0; r < m_rows; ++r) {
-        const auto& row = m_objects[size_t(r)];
-        for (int32_t c = 0, i = grid.index(r, 0); c < m_columns; ++c, ++i)
-            if (!row[size_t(c)] && !grid.isBlockedAt(i))
-                open[c + 1] = 1;
-    }
+    grid.markOpenColumns(m_objects, open);
     for (int32_t c = 0; c < m_columns; ++c) {
         if (!open[c] && !open[c + 1] && !open[c + 2])
             continue;
@@ -187,7 +188,8 @@ void cMeadowModel::dropObjects() {
             const bool rightFree = !grid.isBlockedAt(i - stride + 1) && !below[size_t(c + 1)];
             if (!leftFree && !rightFree)
                 continue;
-            const int32_t target = slideColumn(*this, grid, r, c, true);
+            const int32_t target =
+                slideColumn(leftFree && isColumnSettled(grid, c - 1), rightFree && isColumnSettled(grid, c + 1), c);
             if (target == -1)
                 continue;
             setObject(r - 1, target, piece);
@@ -263,7 +265,7 @@ void cMeadowModel::fillEmptyCellsDiagonal(bool keepCategory10) {
             }
             if (piece->isBusy() || (keepCategory10 && isKeptType(*this, piece->getType())) || r < 1)
                 continue;
-            const int32_t target = slideColumn(*this, grid, r, c, false);
+            const int32_t target = slideColumn(*this, grid, r, c);
             if (target == -1)
                 continue;
             piece->setFlagB(true);

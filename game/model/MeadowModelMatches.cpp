@@ -100,10 +100,12 @@ tFigureList cMeadowModel::collectFigures() {
         const int32_t inner = rows ? m_columns - 1 : m_rows - 1;
         // An index into figures: they may move while the list grows.
         int32_t current = -1;
+        // The rows' data read once: nothing in the walk but a new figure changes the grids.
+        const std::vector<cMeadowObjectModel*>* grid = m_objects.data();
         for (int32_t o = 0; o < outer; ++o) {
             for (int32_t n = 0; n < inner; ++n) {
                 const int32_t r = rows ? o : n, c = rows ? n : o;
-                cMeadowObjectModel* piece = m_objects[size_t(r)][size_t(c)];
+                cMeadowObjectModel* piece = grid[r][size_t(c)];
                 if (!piece)
                     continue;
                 const int32_t count = rows ? piece->getHorizontalCount() : piece->getVerticalCount();

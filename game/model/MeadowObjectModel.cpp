@@ -2,25 +2,6 @@
 
 #include "game/model/SaveStream.h"
 
-bool cMeadowObjectModel::isInBusyState() const {
-    switch (m_state) {
-    case EXCHANGING:
-    case STATE_3:
-    case STATE_6:
-    case STATE_8:
-    case MOVING_TO_VEHICLE:
-    case CAPTURED:
-    case DESTROYING:
-    case MIXING:
-    case STATE_14:
-    case STATE_18:
-    case STATE_19:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void cMeadowObjectModel::save(Engine::IDataStream& stream) const {
     SaveStream::writeInt32(stream, m_type);
     SaveStream::writeFloat(stream, m_position.x);

@@ -81,7 +81,25 @@ public:
     void setBonusTag(int32_t tag) { m_bonusTag = tag; }
 
     bool isBusy() const { return m_state != IDLE; }
-    bool isInBusyState() const;
+    // Inline: the move search asks it of every piece.
+    bool isInBusyState() const {
+        switch (m_state) {
+        case EXCHANGING:
+        case STATE_3:
+        case STATE_6:
+        case STATE_8:
+        case MOVING_TO_VEHICLE:
+        case CAPTURED:
+        case DESTROYING:
+        case MIXING:
+        case STATE_14:
+        case STATE_18:
+        case STATE_19:
+            return true;
+        default:
+            return false;
+        }
+    }
     bool isMatchable() const { return m_state == IDLE && !m_prizeFlag && m_bonusTag == 0; }
     bool isSameType(const cMeadowObjectModel& other) const { return m_type == other.m_type; }
     void resetCounts() { m_horizontalCount = m_verticalCount = 0; }

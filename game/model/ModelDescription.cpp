@@ -114,7 +114,7 @@ void cModelRecords::loadModelObjectTypes(IXmlNode* root) {
             int32_t amount = readInt(rule, L"amount", 0);
             int32_t money = readInt(rule, L"money", 0);
             int32_t bonusPoints = readInt(rule, L"bonus_points", 0);
-            m_transformationRules[makeRuleKey(type, amount)] = {money, bonusPoints};
+            m_transformationRules[{type, amount}] = {money, bonusPoints};
         }
     }
 }

@@ -187,7 +187,8 @@ protected:
     std::vector<cGameResource*> m_resources;
     std::vector<cGameResource*> m_bonuses;
     std::vector<std::unique_ptr<cGameResource>> m_resourceRecords; // owns every record read
-    std::map<std::string, std::pair<int32_t, int32_t>> m_transformationRules;
+    // (money, bonus_points) by (type, amount): every matched figure looks its rule up.
+    std::map<std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>> m_transformationRules;
     int32_t m_nextAvailableLevel = 0;
     bool m_editorMode = false;
     std::vector<cLevelInfo> m_levels;

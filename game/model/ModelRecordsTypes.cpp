@@ -14,13 +14,15 @@ using Engine::cStringA;
 namespace {
 
 // A random type of the list; `operation` and `list` name the caller and the list in its errors.
-int32_t drawType(const std::vector<int32_t>& types, const std::string& operation, const char* list) {
+// The names are plain C strings: every new piece draws here, and a string made of them was a
+// heap allocation each time.
+int32_t drawType(const std::vector<int32_t>& types, const char* operation, const char* list) {
     int32_t i = RandomDraw::index(int32_t(types.size()));
     if (i < 0)
-        throw cStringA(operation + "(): there are no " + list + " types");
+        throw cStringA(std::string(operation) + "(): there are no " + list + " types");
     int32_t type = types[size_t(i)];
     if (uint32_t(type) > 256u)
-        throw cStringA(operation + "(): wrong object type");
+        throw cStringA(std::string(operation) + "(): wrong object type");
     return type;
 }
 
@@ -81,7 +83,7 @@ std::string cModelRecords::makeRuleKey(int32_t type, int32_t amount) {
 }
 
 const std::pair<int32_t, int32_t>* cModelRecords::findTransformationRule(int32_t type, int32_t amount) const {
-    auto it = m_transformationRules.find(makeRuleKey(type, amount));
+    auto it = m_transformationRules.find({type, amount});
     return it == m_transformationRules.end() ? nullptr : &it->second;
 }
 

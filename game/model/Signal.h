@@ -9,7 +9,6 @@
 
 template <typename Signature> class cSignal : public boost::signals2::signal<Signature> {};
 
-template <typename Signature>
-cSignalMember<Signature>::cSignalMember() : m_signal(std::make_unique<cSignal<Signature>>()) {}
+template <typename Signature> cSignalMember<Signature>::cSignalMember() = default;
 
 template <typename Signature> cSignalMember<Signature>::~cSignalMember() = default;

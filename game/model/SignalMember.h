@@ -16,8 +16,17 @@ public:
     cSignalMember(const cSignalMember&) = delete;
     cSignalMember& operator=(const cSignalMember&) = delete;
 
-    template <typename... Args> auto connect(Args&&... args) { return m_signal->connect(std::forward<Args>(args)...); }
-    template <typename... Args> void operator()(Args&&... args) const { (*m_signal)(std::forward<Args>(args)...); }
+    template <typename... Args> auto connect(Args&&... args) {
+        if (!m_signal)
+            m_signal = std::make_unique<cSignal<Signature>>();
+        return m_signal->connect(std::forward<Args>(args)...);
+    }
+    // A signal nobody ever connected to is not made: firing it costs a test instead of a lock,
+    // and the quiet board, the level checker and the greedy player fire thousands.
+    template <typename... Args> void operator()(Args&&... args) const {
+        if (m_signal)
+            (*m_signal)(std::forward<Args>(args)...);
+    }
 
 private:
     std::unique_ptr<cSignal<Signature>> m_signal;

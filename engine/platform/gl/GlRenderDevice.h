@@ -11,7 +11,9 @@
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -92,12 +94,32 @@ private:
         int filledRows = 0;
     };
     void clearTexture(cTexture& texture);
+    // Zeroed bytes from calloc: fresh pages stay untouched, so the part of a buffer no frame
+    // writes (most of the sprite batch's) takes no memory.
+    class cShadow {
+    public:
+        void allocate(size_t bytes) {
+            m_bytes.reset(static_cast<uint8_t*>(std::calloc(bytes, 1)));
+            if (!m_bytes && bytes > 0)
+                throw std::bad_alloc();
+            m_size = bytes;
+        }
+        uint8_t* data() const { return m_bytes.get(); }
+        size_t size() const { return m_size; }
+
+    private:
+        struct cFree {
+            void operator()(uint8_t* bytes) const { std::free(bytes); }
+        };
+        std::unique_ptr<uint8_t, cFree> m_bytes;
+        size_t m_size = 0;
+    };
     struct cBuffer {
         GLuint id = 0;
         bool index = false;
         bool dynamic = false;
         bool locked = false;
-        std::vector<uint8_t> shadow;
+        cShadow shadow;
     };
     // Uniform locations of one program.
     struct cProgram {

@@ -13,18 +13,6 @@ namespace Platform {
 
 namespace {
 
-cDeviceMatrix multiply(const cDeviceMatrix& a, const cDeviceMatrix& b) {
-    cDeviceMatrix r;
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column) {
-            float sum = 0;
-            for (int k = 0; k < 4; ++k)
-                sum += a.m[4 * row + k] * b.m[4 * k + column];
-            r.m[4 * row + column] = sum;
-        }
-    return r;
-}
-
 // The alphas (0-255) an alpha test of the function and reference lets through: from pass[0] to
 // pass[1], or with pass[2] set all but those. Unknown functions let every alpha through.
 void alphaPass(uint32_t function, uint32_t reference, float pass[3]) {

@@ -165,7 +165,7 @@ tResult cGlRenderDevice::createVertexBuffer(uint32_t bytes, uint32_t, bool dynam
         return RESULT_INVALID_CALL;
     cBuffer buffer;
     buffer.dynamic = dynamic;
-    buffer.shadow.assign(bytes, 0);
+    buffer.shadow.allocate(bytes);
     glGenBuffers(1, &buffer.id);
     glBindBuffer(GL_ARRAY_BUFFER, buffer.id);
     glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW);
@@ -182,7 +182,7 @@ tResult cGlRenderDevice::createIndexBuffer(uint32_t bytes, bool dynamic, ePool, 
     cBuffer buffer;
     buffer.index = true;
     buffer.dynamic = dynamic;
-    buffer.shadow.assign(bytes, 0);
+    buffer.shadow.allocate(bytes);
     glGenBuffers(1, &buffer.id);
     // Index buffers are bound to the vertex array at draw time; filling goes through the copy
     // target so that the array's binding stays as it is.
