@@ -61,11 +61,18 @@ void prefetchTextures(const std::vector<std::string>& paths) {
             name = lowerCaseNarrow(atlas);
         if (resources->findEntry(name) || prefetch()->has(name) || !files->exists(name))
             continue;
-        std::vector<uint8_t> bytes;
         // A pixel pack decodes at memory speed as its texture is filled, a band at a time: decoded
-        // ahead whole it would only take memory.
-        if (files->readFile(name, bytes) > 0 && !cImageDecoder::isPvr(bytes.data(), bytes.size()) &&
-            !cPixelPack::isPixelPack(bytes.data(), bytes.size()))
+        // ahead whole it would only take memory. Its head tells: the packs are megabytes, and the
+        // loading asks again for the same list.
+        uint8_t head[64];
+        int32_t headSize = 0;
+        if (std::unique_ptr<IDataStream> stream = files->openRead(name))
+            headSize = stream->read(head, std::min<int32_t>(stream->getSize(), int32_t(sizeof head)));
+        if (headSize <= 0 || cImageDecoder::isPvr(head, size_t(headSize)) ||
+            cPixelPack::isPixelPack(head, size_t(headSize)))
+            continue;
+        std::vector<uint8_t> bytes;
+        if (files->readFile(name, bytes) > 0)
             pictures.emplace_back(name, std::move(bytes));
     }
     // The biggest first: each is uploaded while the small ones are still to decode, so that a
