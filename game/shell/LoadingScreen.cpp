@@ -145,9 +145,7 @@ void cLoadingScreen::process() {
         getResourceManager()->purgeUnused();
         prefetchPictures(m_logName);
     }
-    // Once everything is loaded the chickens hurry: the screen holds the start no longer than
-    // their fall at a few times its pace.
-    const float dt = frameDelta() * (m_loaded >= m_total ? CATCH_UP : 1.0f);
+    const float dt = frameDelta();
     m_runner->processTweens(dt);
     for (size_t i = 0; i < m_pending.size(); ++i) {
         cLoadingChicken* chicken = m_pending[i];
@@ -200,18 +198,38 @@ void cLoadingScreen::step() {
     // every chicken falls whatever the batch, the entries or the chicken count; once everything
     // is loaded, the rest at once.
     while (m_chickensQueued < m_chickenCount &&
-           m_loaded >= m_entriesPerChicken * static_cast<unsigned>(m_chickensQueued)) {
+           (to >= m_total || m_loaded >= m_entriesPerChicken * static_cast<unsigned>(m_chickensQueued))) {
         m_pending.push_back(m_chickens[static_cast<size_t>(m_chickensQueued)]);
         ++m_chickensQueued;
-        if (m_loaded < m_total)
+        if (to < m_total)
             break;
     }
     m_loaded = to;
-    if (m_allLanded && m_loaded >= m_total)
+    if (m_loaded < m_total)
+        return;
+    // Everything is loaded: the chickens still up come down at once, each with its landing, and
+    // the screen asks for its key in this step. Their fall is there to show the loading going on;
+    // once it is done it would only hold the player back.
+    landTheRest();
+    if (m_allLanded)
         finish();
 }
 
+void cLoadingScreen::landTheRest() {
+    for (size_t i = 0; i < m_pending.size(); ++i)
+        if (m_pending[i]) {
+            m_pending[i] = nullptr;
+            dropChicken(static_cast<int>(i));
+        }
+    // A tween starts in one pass and runs to its end in the next.
+    const float longEnough = m_fallDelay + m_alphaShow + m_fallTime + 1.0f;
+    for (int pass = 0; pass < 2; ++pass)
+        m_runner->processTweens(longEnough);
+}
+
 void cLoadingScreen::finish() {
+    m_progress->setCurrentValue(m_progressMax);
+    m_progress->updateLid();
     m_loadText->hide();
     m_continueText->show();
     if (cPanel* lid = m_progress->getLid())

@@ -44,8 +44,6 @@ public:
     using tFinishCallback = void (*)();
     // Frames per second of a landed chicken.
     static constexpr float CHICKEN_FPS = 8.0f;
-    // How many times their pace the chickens fall and wait once everything is loaded.
-    static constexpr float CATCH_UP = 8.0f;
 
     cLoadingScreen(const std::string& logPath, tFinishCallback onFinish, unsigned batch);
     ~cLoadingScreen() override;
@@ -78,6 +76,7 @@ public:
 private:
     void step();
     void dropChicken(int index);
+    void landTheRest();
     void finish();
 
     std::string m_logName;

@@ -69,26 +69,32 @@ TEST_F(LoadingScreenTest, TenEntriesThreeChickensQueueAtZeroThreeAndSix) {
     auto* screen = new cLoadingScreen("dev_view_log.xml", countFinish, 1);
     EXPECT_EQ(screen->getTotal(), 10u);
     EXPECT_EQ(screen->getEntriesPerChicken(), 3u);
-    const int queuedAfter[] = {1, 1, 1, 2, 2, 2, 3, 3, 3, 3};
-    for (int frame = 0; frame < 10; ++frame) {
+    const int queuedAfter[] = {1, 1, 1, 2, 2, 2, 3, 3, 3};
+    for (int frame = 0; frame < 9; ++frame) {
         ui.step();
         EXPECT_EQ(screen->getChickensQueued(), queuedAfter[frame]) << "frame " << frame + 1;
         EXPECT_EQ(screen->getLoaded(), unsigned(frame + 1));
         EXPECT_FALSE(screen->isFinished()) << "frame " << frame + 1;
     }
-    // The bar lags one step: after the tenth entry it shows nine tenths.
-    EXPECT_FLOAT_EQ(screen->getProgress()->getCurrentValue(), 90.0f);
-    // The last chicken falls from frame 9 and would land in frame 13; with everything loaded it
-    // falls the rest of the way at eight times its pace and lands in frame 11, and the screen waits.
+    // The bar lags one step: after the ninth entry it shows eight tenths.
+    EXPECT_FLOAT_EQ(screen->getProgress()->getCurrentValue(), 80.0f);
+    // The last chicken fell from frame 9 and would land in frame 13; the tenth entry loads in
+    // frame 10, and with it every chicken still up comes down at once and the screen waits.
     EXPECT_FALSE(screen->allLanded());
     ui.step();
+    EXPECT_EQ(screen->getLoaded(), 10u);
     EXPECT_TRUE(screen->allLanded());
     EXPECT_TRUE(screen->isFinished());
     EXPECT_FLOAT_EQ(screen->getProgress()->getCurrentValue(), 100.0f);
     EXPECT_FALSE(screen->getLoadText()->isVisible());
     EXPECT_TRUE(screen->getContinueText()->isVisible());
     EXPECT_TRUE(soundPlayed("meadow/sounds/loading_finished.ogg"));
-    EXPECT_EQ(screen->getChickens()[2]->getPosition(), cVector2(500, 556));
+    for (int chicken = 0; chicken < 3; ++chicken) {
+        EXPECT_EQ(screen->getChickens()[size_t(chicken)]->getPosition(), cVector2(300.0f + 100.0f * float(chicken), 556.0f))
+            << "chicken " << chicken;
+        EXPECT_TRUE(screen->getChickens()[size_t(chicken)]->hasLanded()) << "chicken " << chicken;
+        EXPECT_FLOAT_EQ(screen->getChickens()[size_t(chicken)]->getAlpha(), 1.0f) << "chicken " << chicken;
+    }
     EXPECT_EQ(g_finished, 0);
 }
 
