@@ -5,6 +5,7 @@
 #include "engine/core/ProfileManager.h"
 #include "engine/core/String.h"
 #include "engine/core/WidgetSets.h"
+#include "engine/gui/LayoutFile.h"
 #include "engine/gui/NewUserDialog.h"
 #include "engine/gui/SelectUserDialog.h"
 #include "engine/media/InputSystem.h"
@@ -26,6 +27,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace Engine;
 
@@ -108,7 +110,14 @@ bool onCreateGame(void*) {
     registerAwardsAndTutorial();
     cLogoScreen::resetKeyPairing();
     new cTipManager();
-    // The loading's pictures decode on worker threads while the game's sounds do.
+    // The loading's pictures decode on worker threads from here on: first those the first frame
+    // shows (the menu's sky and the loading screen), which the menu loads before the loading's
+    // first step.
+    std::vector<std::string> firstFrame;
+    for (const char* layout : {"Ui/FixedBack.xml", "UI/MainMenu.xml", "Ui/Load.xml"})
+        for (std::string& picture : layoutPictures(layout))
+            firstFrame.push_back(std::move(picture));
+    prefetchTextures(firstFrame);
     cLoadingScreen::prefetchPictures("dev_view_log.xml");
     if (!cGameSounds::getInstance())
         new cGameSounds();

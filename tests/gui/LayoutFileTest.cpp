@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace Engine;
 using TestSupport::CountingDocuments;
@@ -90,4 +92,17 @@ TEST(DocumentHold, MovingHandsTheOneReferenceOn) {
     EXPECT_EQ(CountingDocuments::count("UI/Box.xml"), 1);
     third.reset();
     EXPECT_EQ(CountingDocuments::count("UI/Box.xml"), 0);
+}
+
+TEST(LayoutFile, ItsPicturesAreEveryElementsPictureAndFontTextureOnce) {
+    UiHarness ui;
+    ui.writeFile("UI/Menu.xml", "<Menu Picture=\"UI/sky.png\">"
+                                "<Title Font=\"Fonts/A.fnt\" Texture=\"Fonts/A.png\"/>"
+                                "<Row><Button Picture=\"UI/button.png\"/><Button Picture=\"UI/button.png\"/></Row>"
+                                "<Empty Picture=\"\"/><Hills Picture=\"UI/hills.png\"/></Menu>");
+    ui.start();
+    std::vector<std::string> pictures = layoutPictures("UI/Menu.xml");
+    std::sort(pictures.begin(), pictures.end());
+    EXPECT_EQ(pictures, (std::vector<std::string>{"Fonts/A.png", "UI/button.png", "UI/hills.png", "UI/sky.png"}));
+    EXPECT_TRUE(layoutPictures("UI/Missing.xml").empty());
 }
