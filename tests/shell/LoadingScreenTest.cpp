@@ -90,7 +90,8 @@ TEST_F(LoadingScreenTest, TenEntriesThreeChickensQueueAtZeroThreeAndSix) {
     EXPECT_TRUE(screen->getContinueText()->isVisible());
     EXPECT_TRUE(soundPlayed("meadow/sounds/loading_finished.ogg"));
     for (int chicken = 0; chicken < 3; ++chicken) {
-        EXPECT_EQ(screen->getChickens()[size_t(chicken)]->getPosition(), cVector2(300.0f + 100.0f * float(chicken), 556.0f))
+        EXPECT_EQ(screen->getChickens()[size_t(chicken)]->getPosition(),
+                  cVector2(300.0f + 100.0f * float(chicken), 556.0f))
             << "chicken " << chicken;
         EXPECT_TRUE(screen->getChickens()[size_t(chicken)]->hasLanded()) << "chicken " << chicken;
         EXPECT_FLOAT_EQ(screen->getChickens()[size_t(chicken)]->getAlpha(), 1.0f) << "chicken " << chicken;
