@@ -64,15 +64,17 @@ void prefetchTextures(const std::vector<std::string>& paths) {
         // A pixel pack decodes at memory speed as its texture is filled, a band at a time: decoded
         // ahead whole it would only take memory. Its head tells: the packs are megabytes, and the
         // loading asks again for the same list.
+        std::unique_ptr<IDataStream> stream = files->openRead(name);
+        const int32_t size = stream ? stream->getSize() : 0;
         uint8_t head[64];
-        int32_t headSize = 0;
-        if (std::unique_ptr<IDataStream> stream = files->openRead(name))
-            headSize = stream->read(head, std::min<int32_t>(stream->getSize(), int32_t(sizeof head)));
+        const int32_t headSize = size > 0 ? stream->read(head, std::min<int32_t>(size, int32_t(sizeof head))) : 0;
         if (headSize <= 0 || cImageDecoder::isPvr(head, size_t(headSize)) ||
             cPixelPack::isPixelPack(head, size_t(headSize)))
             continue;
-        std::vector<uint8_t> bytes;
-        if (files->readFile(name, bytes) > 0)
+        // The rest from the same stream: the file is opened once.
+        std::vector<uint8_t> bytes(static_cast<size_t>(size));
+        std::copy(head, head + headSize, bytes.begin());
+        if (size == headSize || stream->read(bytes.data() + headSize, size - headSize) == size - headSize)
             pictures.emplace_back(name, std::move(bytes));
     }
     // The biggest first: each is uploaded while the small ones are still to decode, so that a
