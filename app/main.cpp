@@ -7,6 +7,7 @@
 #include "engine/core/FatalError.h"
 #include "engine/media/MediaServices.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/System.h"
 #include "engine/platform/sdl/SdlBackend.h"
 #include "game/shell/GameStart.h"
 
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <initializer_list>
 #include <string>
 
 using namespace Engine;
@@ -39,8 +41,9 @@ const char* const USAGE_TEXT =
     "\n"
     "The error log, error.log, is written in the current folder.\n"
     "\n"
-    "Exit codes: 0 the program closed normally, 1 a fatal error (reported in error.log),\n"
-    "2 a wrong command line.\n";
+    "Exit codes: 0 the program closed normally, 1 a fatal error (reported in error.log) or no\n"
+    "display (neither DISPLAY nor WAYLAND_DISPLAY set, and not MEADOW_HEADLESS=1), 2 a wrong\n"
+    "command line.\n";
 
 bool isCount(const std::string& text) {
     return !text.empty() && text.size() <= 18 && text.find_first_not_of("0123456789") == std::string::npos;
@@ -77,12 +80,26 @@ int readOptions(int argc, char** argv, std::string& frames) {
     return -1;
 }
 
+bool hasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value && *value)
+            return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::string frames;
     if (int code = readOptions(argc, argv, frames); code >= 0)
         return code;
+    // Without a display SDL falls back to drawing offscreen: the window would run unseen until killed.
+    if (!Platform::isHeadless() && !hasDisplay()) {
+        std::fputs("meadow: no display (DISPLAY and WAYLAND_DISPLAY are unset); use MEADOW_HEADLESS=1 MEADOW_FRAMES=N "
+                   "to run without one.\n",
+                   stderr);
+        return 1;
+    }
 
     Platform::installSdlBackend();
     std::string commandLine;

@@ -1,0 +1,28 @@
+# Started without a display and without MEADOW_HEADLESS=1, the program says so and ends with code 1
+# at once, instead of running unseen on SDL's offscreen driver until killed. Each row gives
+# DISPLAY, WAYLAND_DISPLAY and MEADOW_HEADLESS: a value, "empty" or "unset".
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/sanitize/Report.cmake)
+file(MAKE_DIRECTORY ${WORK}/user)
+set(ENV{MEADOW_USER_DIR} ${WORK}/user)
+foreach(row "unset unset unset" "empty empty unset" "unset unset 0")
+    string(REPLACE " " ";" values "${row}")
+    foreach(name DISPLAY WAYLAND_DISPLAY MEADOW_HEADLESS)
+        list(POP_FRONT values value)
+        if(value STREQUAL "unset")
+            unset(ENV{${name}})
+        elseif(value STREQUAL "empty")
+            set(ENV{${name}} "")
+        else()
+            set(ENV{${name}} "${value}")
+        endif()
+    endforeach()
+    execute_process(COMMAND ${PROGRAM} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE code OUTPUT_VARIABLE out
+                    ERROR_VARIABLE text TIMEOUT 15)
+    meadow_expect_no_sanitizer_report("${code}" "${out}${text}")
+    if(NOT code EQUAL 1)
+        message(FATAL_ERROR "DISPLAY, WAYLAND_DISPLAY, MEADOW_HEADLESS ${row}: exit code ${code}, wanted 1")
+    endif()
+    if(NOT text MATCHES "^meadow: no display \\(DISPLAY and WAYLAND_DISPLAY are unset\\); use MEADOW_HEADLESS=1 MEADOW_FRAMES=N to run without one\\.\n$")
+        message(FATAL_ERROR "DISPLAY, WAYLAND_DISPLAY, MEADOW_HEADLESS ${row}: stderr was: ${text}")
+    endif()
+endforeach()
