@@ -205,8 +205,9 @@ bool cTutorialManager::checkAndShow(int id, int type, cWidget* control, void*, c
             m_heldRequest = {id, type, control, position, followTarget};
         return false;
     }
+    // A level that has ended shows no tip: its board is about to go under the results.
     if (cMeadowController* controller = cMeadowController::getInstance())
-        if (controller->isInputLocked() || controller->getBonusEffect())
+        if (controller->isInputLocked() || controller->getBonusEffect() || controller->isLevelFinished())
             return false;
     if (cAwardTipDlg* dialog = cAwardTipDlg::getInstance())
         if (dialog->isVisible())
@@ -317,6 +318,20 @@ void cTutorialManager::closeCurrentTip() {
     if (isWidgetAlive(closing)) {
         closing->hide();
         deleteWidgetLater(closing);
+    }
+    lockOwner(false);
+    hideFader();
+}
+
+void cTutorialManager::withdrawCurrentTip() {
+    if (!m_currentTip)
+        return;
+    cCommonHelpTip* withdrawn = m_currentTip;
+    m_currentTip = nullptr;
+    if (isWidgetAlive(withdrawn)) {
+        releaseHeldPiece(withdrawn);
+        withdrawn->hide();
+        deleteWidgetLater(withdrawn);
     }
     lockOwner(false);
     hideFader();
