@@ -422,6 +422,8 @@ const Action BUILD_NO = click("No", button(build, &cYesNoFrame::getNoButton));
 const Action RESULTS_CONTINUE = click("Continue", button(results, &cAchievementsView::getContinueButton));
 const Action RESULTS_REPLAY = click("Replay", button(results, &cAchievementsView::getReplayButton));
 const Action TIP_OK = click("OK", button(shown<cCommonHelpTip>, &cCommonHelpTip::getOkButton));
+// The move a player picks, by mouse.
+const Action A_MOVE = move("a move");
 // The level ends (as its last move would end it): its results come.
 const Action LEVEL_WON = call("the level is won", [] { board()->finishLevel(); });
 // A tip of the tutorial over the board.
@@ -503,6 +505,17 @@ std::string expected(const Row& row, const char* taken) {
     return *taken ? taken : row.after;
 }
 
+// Whether what is in view is one of the expected ways ("a|b": the input may come before or after a
+// moment that changes what it does, as the end of a level).
+bool oneOf(const std::string& names, const std::string& expected) {
+    std::istringstream ways(expected);
+    std::string way;
+    while (std::getline(ways, way, '|'))
+        if (names == way)
+            return true;
+    return false;
+}
+
 // A new player's first level, the crate's tip up.
 const Path NEWCOMER = FIRST + Path{NAME_BOX, NAME, NEW_PLAYER_OK, MENU_PLAY};
 
@@ -530,6 +543,7 @@ const Row ROWS[] = {
     {"DeleteNoToPlayers",        MENU + Path{MENU_PLAYER, PLAYERS_DELETE},    DELETE_NO,     "players", "menu", "menu"},
     {"DeleteEscapeToPlayers",    MENU + Path{MENU_PLAYER, PLAYERS_DELETE},    ESCAPE,        "players", "menu", "menu", "menu"},
     {"NewPlayerOkToMenu",        FIRST + Path{NAME_BOX, NAME},                NEW_PLAYER_OK, "menu"},
+    {"NewPlayerEnterToMenu",     FIRST + Path{NAME_BOX, NAME},                key("Enter", Platform::KEY_ENTER), "menu"},
     {"PlayToTheLevel",           MENU,                                        MENU_PLAY,     "board"},
     {"PlayToTheSavedLevelsMap",  SAVED,                                       MENU_PLAY,     "map yes/no"},
     {"SavedLevelNoToMap",        SAVED + Path{MENU_PLAY},                     PROMPT_NO,     "map"},
@@ -554,6 +568,9 @@ const Row ROWS[] = {
     {"TipOverTheLevel",          BOARD,                                       A_TIP,         "board tip"},
     {"TipOkToLevel",             BOARD + Path{A_TIP},                         TIP_OK,        "board"},
     {"CrateTipOkToTheFirstLevel", NEWCOMER,                                   TIP_OK,        "board"},
+    // A new player wins level 1 by play, the winning move making a special piece: Escape before the
+    // level has ended pauses it, after it nothing.
+    {"NewPlayerWinsTheFirstLevel", firstStart(74) + Path{NAME_BOX, NAME, NEW_PLAYER_OK, MENU_PLAY, TIP_OK, A_MOVE, A_MOVE, TIP_OK, A_MOVE, A_MOVE, TIP_OK}, A_MOVE, "board results", "board pause|board results"},
     {"LevelWonToResults",        BOARD,                                       LEVEL_WON,     "board results"},
     {"ResultsContinueToMap",     BOARD + Path{LEVEL_WON},                     RESULTS_CONTINUE, "map"},
     {"ResultsReplayToTheLevel",  BOARD + Path{LEVEL_WON},                     RESULTS_REPLAY, "board"},
@@ -838,8 +855,12 @@ TEST_P(InputDuringTransitionsTest, KeysAndASecondClickDuringTheChangeReachOnlyTh
             deliver(session, eInput(input), row.act, at, probes);
             ASSERT_TRUE(settle(session)) << "in view: " << inView();
             EXPECT_FALSE(windowClosed());
-            EXPECT_EQ(inView(), expected(row, takenBy[input]));
+            EXPECT_PRED2(oneOf, inView(), expected(row, takenBy[input]));
             EXPECT_TRUE(Engine::InputFront::takesInput(Engine::InputFront::front()));
+            // A double click on a closing button changes nothing under it.
+            if (input == INPUT_AGAIN && row.act.target && !*row.afterAgain) {
+                EXPECT_FALSE(cellSelected()) << "the second click selected a cell under what it closed";
+            }
         }
 }
 
@@ -905,7 +926,9 @@ TEST(InputDuringTransitionsTable, NamesEveryScreenDialogAndTipAndReachesEachName
             continue;
         const bool reached = std::any_of(std::begin(ROWS), std::end(ROWS), [&](const Row& row) {
             for (const char* after : {row.after, row.afterEscape, row.afterEnter, row.afterAgain}) {
-                std::istringstream names(after);
+                std::string spaced(after);
+                std::replace(spaced.begin(), spaced.end(), '|', ' ');
+                std::istringstream names(spaced);
                 std::string name;
                 while (names >> name)
                     if (name == named.name)

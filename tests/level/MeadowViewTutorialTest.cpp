@@ -126,12 +126,13 @@ protected:
         }
         return false;
     }
-    // The player presses the tip's OK button.
+    // The player presses the tip's OK button; the tip fades out, the board waits for its fade.
     void pressOk() {
         ui.run(0.5f);
         cTextButton* ok = tutorial->getCurrentTip()->getOkButton();
         ui.click(ok->getPosition().x, ok->getPosition().y);
         ui.steps(2);
+        ui.run(0.5f);
     }
     cArrowHelpTip* arrowTip() const { return dynamic_cast<cArrowHelpTip*>(tutorial->getCurrentTip()); }
     cMeadowObjectView* view(int row, int column) const {
