@@ -205,9 +205,8 @@ bool cTutorialManager::checkAndShow(int id, int type, cWidget* control, void*, c
             m_heldRequest = {id, type, control, position, followTarget};
         return false;
     }
-    // A level that has ended shows no tip: its board is about to go under the results.
     if (cMeadowController* controller = cMeadowController::getInstance())
-        if (controller->isInputLocked() || controller->getBonusEffect() || controller->isLevelFinished())
+        if (controller->isInputLocked() || controller->getBonusEffect())
             return false;
     if (cAwardTipDlg* dialog = cAwardTipDlg::getInstance())
         if (dialog->isVisible())
