@@ -396,6 +396,9 @@ void cMeadowView::finishLevel() {
     listenToEscape(false);
     if (m_controller)
         m_controller->setInputLocked(true);
+    // A tip about the board would lie over the results and point at a board that is done with.
+    if (cTutorialManager* tutorial = cTutorialManager::getInstance())
+        tutorial->withdrawCurrentTip();
     m_resultsView->enable();
     m_resultsView->fadeIn();
 }

@@ -73,7 +73,3 @@ void cArrowHelpTip::process() {
     }
     swing();
 }
-
-void cArrowHelpTip::onOk() {
-    close();
-}

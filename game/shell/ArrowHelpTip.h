@@ -19,8 +19,6 @@ public:
     void loadLayout() override;
     void place() override;
     Engine::cWidget* getTarget() const override { return m_target; }
-    // The OK button closes at once.
-    void onOk() override;
 
     void setTarget(Engine::cWidget* target) {
         m_target = target;

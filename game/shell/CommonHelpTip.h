@@ -28,7 +28,8 @@ public:
     // The panel at the tip's position.
     virtual void place();
     virtual Engine::cWidget* getTarget() const { return nullptr; }
-    // The OK button: this tip fades out and is deleted.
+    // The OK button: the tip fades out and is deleted, whatever its kind. While it fades it still
+    // lies over the screen, so the second press of a double click on OK reaches nothing.
     virtual void onOk();
     // Hidden, reported to the tutorial as closed and deleted; nothing while it fades out.
     virtual void close();

@@ -9,6 +9,7 @@
 #include "engine/core/String.h"
 #include "engine/core/WidgetSets.h"
 #include "engine/core/XmlNode.h"
+#include "engine/gui/InputFront.h"
 #include "engine/gui/LayoutFile.h"
 #include "engine/gui/MultilineText.h"
 #include "engine/gui/ProgressBar.h"
@@ -51,6 +52,8 @@ void cLoadingChicken::process() {
 
 cLoadingScreen::cLoadingScreen(const std::string& logPath, tFinishCallback onFinish, unsigned batch)
     : cBackground(nullptr), m_logName(logPath), m_onFinish(onFinish), m_batch(std::max(1u, batch)) {
+    // Its key is taken like a screen's: not while the screen fades or lies under another.
+    setInputLayer(INPUT_LAYER_SCREEN);
     IFileSystem* files = getFileSystem();
     if (!files || !files->exists(logPath)) {
         // Nothing to preload: the game goes on at once, and the screen goes at the frame's end,

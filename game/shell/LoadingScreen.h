@@ -111,7 +111,7 @@ private:
     Engine::cPyroEffect* m_finishEffect = nullptr;
     bool m_finished = false;
     bool m_keyHandled = false;
-    Engine::cInputHooks m_keyHook;
+    Engine::cInputHooks m_keyHook{this};
     bool m_prefetching = false;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/FrameTimer.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/WidgetSets.h"
+#include "engine/gui/InputFront.h"
 #include "engine/gui/Panel.h"
 #include "engine/media/InputSystem.h"
 #include "engine/media/Texture.h"
@@ -25,6 +26,8 @@ bool isFileMissingOrEmpty(const std::string& path) {
 }
 
 cLogoScreen::cLogoScreen() : cWidget(nullptr) {
+    // A screen: once it fades out for the loading screen, keys and clicks are the loading's.
+    setInputLayer(INPUT_LAYER_SCREEN);
     show();
     enable();
     bool logos = true;

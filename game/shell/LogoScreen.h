@@ -47,7 +47,7 @@ private:
     float m_timer = 0;
     int m_logoIndex = 0;
     bool m_logosOff = false;
-    Engine::cInputHooks m_keyHook;
+    Engine::cInputHooks m_keyHook{this};
 
     static inline bool s_actOnNextCall = true;
 };

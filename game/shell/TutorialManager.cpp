@@ -322,6 +322,20 @@ void cTutorialManager::closeCurrentTip() {
     hideFader();
 }
 
+void cTutorialManager::withdrawCurrentTip() {
+    if (!m_currentTip)
+        return;
+    cCommonHelpTip* withdrawn = m_currentTip;
+    m_currentTip = nullptr;
+    if (isWidgetAlive(withdrawn)) {
+        releaseHeldPiece(withdrawn);
+        withdrawn->hide();
+        deleteWidgetLater(withdrawn);
+    }
+    lockOwner(false);
+    hideFader();
+}
+
 void cTutorialManager::process() {
     if (!m_owner || !m_owner->hasBoardModel())
         return;

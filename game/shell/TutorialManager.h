@@ -80,6 +80,9 @@ public:
     void writeTipFlag(int id);
     // Closes the tip on screen as the player would, and records it (not tip 17).
     void closeCurrentTip() override;
+    // Takes the tip on screen away without recording it (a level that ends under it): it comes
+    // again the next time it is asked for.
+    void withdrawCurrentTip();
     // Called by a tip widget as it closes.
     void onTipClosed(cCommonHelpTip* tip, bool closed);
     bool isTutorialTipOpen() const override { return m_currentTip != nullptr; }

@@ -276,6 +276,8 @@ TEST_F(GameWiringTest, WithoutABoardScreenTheStartShowsTheMap) {
     ui.hoverClick(tutorial->getCurrentTip()->getOkButton()->getPosition());
     ASSERT_TRUE(ui.runUntil(Session::mapShown));
     EXPECT_TRUE(tutorial->isTipShown(0));
+    // The tip fades out over the map: until it has gone, the map takes no click.
+    ui.run(0.5f);
 
     backToTheMenu(menu);
     ui.hoverClick(menu->getStartButton()->getPosition());

@@ -12,33 +12,56 @@
 // A new screen or dialog gets a name in layerName and its rows here; nothing else changes.
 
 #include "engine/core/Application.h"
+#include "engine/gui/Button.h"
 #include "engine/gui/EditBox.h"
 #include "engine/gui/Fader.h"
 #include "engine/gui/InputFront.h"
+#include "engine/gui/InputHooks.h"
 #include "engine/gui/NewUserDialog.h"
 #include "engine/gui/SelectUserDialog.h"
 #include "engine/gui/YesNoDialog.h"
+#include "engine/media/InputSystem.h"
 #include "engine/platform/Window.h"
 #include "game/development/ConfirmVariantDlg.h"
 #include "game/development/UpgradeButton.h"
 #include "game/development/UpgradeButtonsPanel.h"
 #include "game/development/VariantsDlg.h"
+#include "game/level/editor/MeadowEditorView.h"
+#include "game/level/field/MeadowObjectView.h"
+#include "game/model/GreedyPlayer.h"
+#include "game/model/MeadowController.h"
+#include "game/model/MeadowModel.h"
+#include "game/model/MeadowObjectModel.h"
 #include "game/model/ModelParts.h"
 #include "game/model/ModelRecords.h"
+#include "game/model/RandomDraw.h"
 #include "game/shell/ActionTip.h"
 #include "game/shell/AwardTipDlg.h"
 #include "game/shell/Credits.h"
 #include "game/shell/ExitDialog.h"
 #include "game/shell/GameMenuDlg.h"
+#include "game/shell/LoadingScreen.h"
+#include "game/shell/LogoScreen.h"
 #include "game/shell/Options.h"
 #include "game/shell/YesNoFrame.h"
 #include "tests/app/GameSession.h"
 
 #include <gtest/gtest.h>
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 using Engine::cSprite;
@@ -48,50 +71,80 @@ using GameSession::Session;
 
 namespace {
 
+// Every kind of screen, dialog and tip, by its class, and its name in the rows; a subclass comes
+// before its base.
+struct Named {
+    const char* type;
+    const char* name;
+    bool (*is)(const cWidget*);
+};
+#define NAMED(T, N)                                                                                                    \
+    Named {                                                                                                            \
+#T, N, [](const cWidget* w) { return dynamic_cast<const T*>(w) != nullptr; }                                   \
+    }
+const Named NAMES[] = {
+    NAMED(cLogoScreen, "logo"),
+    NAMED(cLoadingScreen, "loading"),
+    NAMED(cMainMenu, "menu"),
+    NAMED(cOptions, "options"),
+    NAMED(cAwardTipDlg, "awards"),
+    NAMED(cCredits, "credits"),
+    NAMED(cExitDialog, "exit"),
+    NAMED(Engine::cSelectUserDialog, "players"),
+    NAMED(Engine::cNewUserDialog, "new-player"),
+    NAMED(Engine::cYesNoDialog, "question"),
+    NAMED(cScreenSwitcher, "switch"),
+    NAMED(cDevelopmentView, "map"),
+    NAMED(cMeadowEditorView, "editor"),
+    NAMED(cMeadowView, "board"),
+    NAMED(cGameMenuDlg, "pause"),
+    NAMED(cAchievementsView, "results"),
+    NAMED(cConfirmVariantDlg, "build?"),
+    NAMED(cYesNoFrame, "yes/no"),
+    NAMED(cVariantsDlg, "looks"),
+    NAMED(cActionTip, "action-tip"),
+    NAMED(cArrowHelpTip, "tip"),
+    NAMED(cCommonHelpTip, "tip"),
+};
+#undef NAMED
+// Bases of the dialogs above, never shown themselves.
+const char* const BASES[] = {"cEffectDialog"};
+// Named, but no row reaches them: the editor is the developer's start of the program, the switch a
+// cover that is never in view once everything has settled, and the looks dialog is made with the
+// map's offers but nothing opens it.
+const char* const UNREACHED[] = {"editor", "switch", "looks"};
+
 std::string layerName(const cWidget* layer) {
-    if (dynamic_cast<const cMainMenu*>(layer))
-        return "menu";
-    if (dynamic_cast<const cOptions*>(layer))
-        return "options";
-    if (dynamic_cast<const cAwardTipDlg*>(layer))
-        return "awards";
-    if (dynamic_cast<const cCredits*>(layer))
-        return "credits";
-    if (dynamic_cast<const cExitDialog*>(layer))
-        return "exit";
-    if (dynamic_cast<const Engine::cSelectUserDialog*>(layer))
-        return "players";
-    if (dynamic_cast<const Engine::cNewUserDialog*>(layer))
-        return "new-player";
-    if (dynamic_cast<const Engine::cYesNoDialog*>(layer))
-        return "question";
-    if (dynamic_cast<const cScreenSwitcher*>(layer))
-        return "switch";
-    if (dynamic_cast<const cDevelopmentView*>(layer))
-        return "map";
-    if (dynamic_cast<const cMeadowView*>(layer))
-        return "board";
-    if (dynamic_cast<const cGameMenuDlg*>(layer))
-        return "pause";
-    if (dynamic_cast<const cAchievementsView*>(layer))
-        return "results";
-    if (dynamic_cast<const cConfirmVariantDlg*>(layer))
-        return "build?";
-    if (dynamic_cast<const cYesNoFrame*>(layer))
-        return "yes/no";
-    if (dynamic_cast<const cVariantsDlg*>(layer))
-        return "looks";
-    if (dynamic_cast<const cActionTip*>(layer))
-        return "action-tip";
-    if (dynamic_cast<const cCommonHelpTip*>(layer))
-        return "tip";
+    for (const Named& named : NAMES)
+        if (named.is(layer))
+            return named.name;
     return "unnamed";
+}
+
+std::string typeName(const cWidget* widget) {
+    int status = 0;
+    char* plain = abi::__cxa_demangle(typeid(*widget).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : typeid(*widget).name();
+    std::free(plain);
+    return name;
+}
+
+// A screen, dialog or tip the table does not name fails the row that meets it, once.
+void checkEveryLayerNamed() {
+    static std::set<std::string> reported;
+    for (Engine::IFrameWidget* live : Engine::getLiveWidgets()) {
+        auto* widget = dynamic_cast<cWidget*>(live);
+        if (!widget || widget->getInputLayer() == Engine::INPUT_LAYER_NONE || layerName(widget) != "unnamed")
+            continue;
+        if (reported.insert(typeName(widget)).second)
+            ADD_FAILURE() << typeName(widget) << " is an input layer the table does not name";
+    }
 }
 
 // Screens lie under the dialogs of a level and of the map, which lie under the dialogs over
 // them: the order in which they show one over the other.
 int rank(const std::string& name) {
-    if (name == "menu" || name == "map" || name == "board")
+    if (name == "menu" || name == "map" || name == "board" || name == "editor" || name == "logo" || name == "loading")
         return 0;
     if (name == "pause" || name == "results" || name == "looks")
         return 1;
@@ -100,6 +153,7 @@ int rank(const std::string& name) {
 
 // The screens and dialogs in view, the lowest first.
 std::string inView() {
+    checkEveryLayerNamed();
     std::vector<std::string> names;
     for (Engine::IFrameWidget* live : Engine::getLiveWidgets()) {
         auto* widget = dynamic_cast<cWidget*>(live);
@@ -116,6 +170,7 @@ std::string inView() {
 }
 
 std::vector<cWidget*> layersInView() {
+    checkEveryLayerNamed();
     std::vector<cWidget*> layers;
     for (Engine::IFrameWidget* live : Engine::getLiveWidgets()) {
         auto* widget = dynamic_cast<cWidget*>(live);
@@ -148,6 +203,60 @@ bool changing() {
     return Session::switching();
 }
 
+// Which screens, dialogs and tips take each key or button event, told by the program's own rule:
+// a probe under each of them listens to every event, after every other listener of it (the
+// program's act on the event, a dialog that closes, may change who takes its rest).
+struct Heard {
+    uint32_t event;
+    const cWidget* layer; // compared, never read: it may be gone
+    std::string name;
+};
+std::vector<Heard>& heard() {
+    static std::vector<Heard> list;
+    return list;
+}
+std::vector<uint32_t>& events() {
+    static std::vector<uint32_t> list;
+    return list;
+}
+uint32_t dispatched() {
+    Engine::cInputSystem* input = Engine::getInputSystem();
+    return input ? input->getDispatchedEvent() : 0;
+}
+
+class cProbe : public cWidget {
+public:
+    explicit cProbe(cWidget* layer) : cWidget(layer) { m_hooks.addKey(Engine::INPUT_ANY, onEvent, this); }
+
+private:
+    static void onEvent(void* probe) {
+        const cWidget* layer = static_cast<cProbe*>(probe)->getParent();
+        heard().push_back({dispatched(), layer, layerName(layer)});
+    }
+    Engine::cInputHooks m_hooks{this};
+};
+
+class Probes {
+public:
+    Probes() { m_all.addKey(Engine::INPUT_ANY, onEvent, nullptr); }
+    // A probe under every screen, dialog and tip alive that has none.
+    void cover() {
+        for (Engine::IFrameWidget* live : Engine::getLiveWidgets()) {
+            auto* layer = dynamic_cast<cWidget*>(live);
+            if (!layer || layer->getInputLayer() == Engine::INPUT_LAYER_NONE)
+                continue;
+            cProbe*& probe = m_probes[layer];
+            if (!probe || !Engine::isWidgetAlive(probe) || probe->getParent() != layer)
+                probe = new cProbe(layer);
+        }
+    }
+
+private:
+    static void onEvent(void*) { events().push_back(dispatched()); }
+    Engine::cInputHooks m_all;
+    std::map<const cWidget*, cProbe*> m_probes;
+};
+
 bool windowClosed() {
     Engine::cApplicationBase* application = Engine::getApplication();
     return application && application->getWindow() && application->getWindow()->isDestroyed();
@@ -165,8 +274,10 @@ bool settled() {
         if (arriving(layer))
             return false;
     const std::string names = inView();
+    // A board whose pieces still move (after a move) may yet end its level.
     if (cMeadowView* level = Session::board(); level && level->isVisible() && names == "board")
-        return level->getFieldView() && !level->getFieldView()->isInputLocked();
+        return level->getFieldView() && !level->getFieldView()->isInputLocked() && !level->getFieldView()->isBusy() &&
+               !(level->getController() && level->getController()->isLevelFinished());
     if (cDevelopmentView* map = Session::mapView(); map && map->isVisible() && names == "map")
         return map->getMainMenuButton()->isEnabled();
     if (names == "board results")
@@ -183,6 +294,8 @@ struct Action {
     int key = 0;                   // tapped when there is no target
     std::function<void()> call;    // a program call that brings a state no input brings quickly
     const wchar_t* text = nullptr; // typed
+    bool move = false;             // the move a player picks, made by mouse on the board
+    uint32_t seed = 0;             // a first start with the engine generator seeded so (0: the time)
 };
 
 Action click(const char* name, Target target) {
@@ -196,6 +309,9 @@ Action call(const char* name, std::function<void()> what) {
 }
 Action type(const char* name, const wchar_t* text) {
     return {name, nullptr, 0, nullptr, text};
+}
+Action move(const char* name) {
+    return {name, nullptr, 0, nullptr, nullptr, true};
 }
 
 cMeadowView* board() {
@@ -306,6 +422,8 @@ const Action BUILD_NO = click("No", button(build, &cYesNoFrame::getNoButton));
 const Action RESULTS_CONTINUE = click("Continue", button(results, &cAchievementsView::getContinueButton));
 const Action RESULTS_REPLAY = click("Replay", button(results, &cAchievementsView::getReplayButton));
 const Action TIP_OK = click("OK", button(shown<cCommonHelpTip>, &cCommonHelpTip::getOkButton));
+// The move a player picks, by mouse.
+const Action A_MOVE = move("a move");
 // The level ends (as its last move would end it): its results come.
 const Action LEVEL_WON = call("the level is won", [] { board()->finishLevel(); });
 // A tip of the tutorial over the board.
@@ -314,6 +432,12 @@ const Action A_TIP = call("a tip", [] {
     tutorial->startTipTimer(12, 0.0f);
     tutorial->checkAndShow(12, cTutorialManager::TIP_COMMON, nullptr, nullptr, cVector2(), false);
 });
+// The tutorial's tip on the map's show-all button, as after a building's drop-in.
+const Action AN_ACTION_TIP = call("an action tip", [] {
+    cTutorialManager::getInstance()->startTipTimer(25, 0.0f);
+    Session::mapView()->showShowAllTip();
+});
+const Action SHOW_ALL = click("Show all", button(Session::mapView, &cDevelopmentView::getShowAllButton));
 // Enough money for every offer of the map's row.
 const Action RICH = call("money", [] {
     recordsOf(Session::mapView()->getModel())->addResourcePoints(1, 100000);
@@ -331,7 +455,21 @@ Path operator+(Path path, const Path& more) {
 // level that was left half-way.
 const Path MENU = {};
 const Action FIRST_START = call("a first start", nullptr);
+// The program started up to the end of its loading (a returning player), or with its logos.
+const Action TO_LOADED = call("a start to the end of the loading", nullptr);
+const Action FIRST_LOADED = call("a first start to the end of the loading", nullptr);
+const Action WITH_LOGOS = call("a start with the logos", nullptr);
+const Path LOADED = {TO_LOADED};
+const Path FIRST_TO_LOADED = {FIRST_LOADED};
+const Path LOGOS = {WITH_LOGOS};
+// A click where no button is, in the middle of the screen.
+const Action ANYWHERE = click("the screen", [] { return static_cast<cSprite*>(nullptr); });
 const Path FIRST = {FIRST_START};
+Path firstStart(uint32_t seed) {
+    Action start = FIRST_START;
+    start.seed = seed;
+    return {start};
+}
 const Path BOARD = {MENU_PLAY};
 const Path MAP = BOARD + Path{ESCAPE, PAUSE_MAP, QUESTION_YES};
 const Path SAVED = BOARD + Path{ESCAPE, PAUSE_MAIN_MENU, QUESTION_YES};
@@ -348,8 +486,15 @@ struct Row {
     const char* afterAgain = "";
 };
 
+bool startsWith(const Row& row, const Action& start) {
+    return !row.start.empty() && row.start.front().name == start.name;
+}
 bool isFirstStart(const Row& row) {
-    return !row.start.empty() && row.start.front().name == FIRST_START.name;
+    return startsWith(row, FIRST_START) || startsWith(row, FIRST_LOADED);
+}
+// The path begins with how the program starts.
+bool startsOwnWay(const Row& row) {
+    return isFirstStart(row) || startsWith(row, TO_LOADED) || startsWith(row, WITH_LOGOS);
 }
 
 void PrintTo(const Row& row, std::ostream* out) {
@@ -360,8 +505,28 @@ std::string expected(const Row& row, const char* taken) {
     return *taken ? taken : row.after;
 }
 
+// Whether what is in view is one of the expected ways ("a|b": the input may come before or after a
+// moment that changes what it does, as the end of a level).
+bool oneOf(const std::string& names, const std::string& expected) {
+    std::istringstream ways(expected);
+    std::string way;
+    while (std::getline(ways, way, '|'))
+        if (names == way)
+            return true;
+    return false;
+}
+
+// A new player's first level, the crate's tip up.
+const Path NEWCOMER = FIRST + Path{NAME_BOX, NAME, NEW_PLAYER_OK, MENU_PLAY};
+
 // clang-format off
 const Row ROWS[] = {
+    // The start: the logos, the loading.
+    {"LogoClickToTheNextLogo",   LOGOS,                                       ANYWHERE,      "logo", "loading", "loading", "loading"},
+    {"LastLogoToLoading",        LOGOS + Path{ANYWHERE},                      ANYWHERE,      "loading"},
+    {"LoadingKeyToMenu",         LOADED,                                      key("Space", Platform::KEY_SPACE), "menu", "exit", "", "menu"},
+    {"FirstLoadingKeyToNewPlayer", FIRST_TO_LOADED,                           key("Space", Platform::KEY_SPACE), "new-player"},
+    {"LoadingEscapeToMenu",      LOADED,                                      ESCAPE,        "menu", "exit", "", "exit"},
     // The front end.
     {"MenuToOptions",            MENU,                                        MENU_OPTIONS,  "options"},
     {"OptionsOkToMenu",          MENU + Path{MENU_OPTIONS},                   OPTIONS_OK,    "menu"},
@@ -376,7 +541,9 @@ const Row ROWS[] = {
     {"PlayersExitToMenu",        MENU + Path{MENU_PLAYER},                    PLAYERS_EXIT,  "menu"},
     {"PlayersDeleteAsks",        MENU + Path{MENU_PLAYER},                    PLAYERS_DELETE, "question", "players", "players"},
     {"DeleteNoToPlayers",        MENU + Path{MENU_PLAYER, PLAYERS_DELETE},    DELETE_NO,     "players", "menu", "menu"},
+    {"DeleteEscapeToPlayers",    MENU + Path{MENU_PLAYER, PLAYERS_DELETE},    ESCAPE,        "players", "menu", "menu", "menu"},
     {"NewPlayerOkToMenu",        FIRST + Path{NAME_BOX, NAME},                NEW_PLAYER_OK, "menu"},
+    {"NewPlayerEnterToMenu",     FIRST + Path{NAME_BOX, NAME},                key("Enter", Platform::KEY_ENTER), "menu"},
     {"PlayToTheLevel",           MENU,                                        MENU_PLAY,     "board"},
     {"PlayToTheSavedLevelsMap",  SAVED,                                       MENU_PLAY,     "map yes/no"},
     {"SavedLevelNoToMap",        SAVED + Path{MENU_PLAY},                     PROMPT_NO,     "map"},
@@ -398,13 +565,20 @@ const Row ROWS[] = {
     {"MainMenuYesToMenu",        BOARD + Path{ESCAPE, PAUSE_MAIN_MENU},       QUESTION_YES,  "menu"},
     {"PauseMapAsks",             BOARD + Path{ESCAPE},                        PAUSE_MAP,     "board yes/no", "board pause", "map"},
     {"MapYesToMap",              BOARD + Path{ESCAPE, PAUSE_MAP},             QUESTION_YES,  "map"},
+    {"TipOverTheLevel",          BOARD,                                       A_TIP,         "board tip"},
     {"TipOkToLevel",             BOARD + Path{A_TIP},                         TIP_OK,        "board"},
+    {"CrateTipOkToTheFirstLevel", NEWCOMER,                                   TIP_OK,        "board"},
+    // A new player wins level 1 by play, the winning move making a special piece: Escape before the
+    // level has ended pauses it, after it nothing.
+    {"NewPlayerWinsTheFirstLevel", firstStart(74) + Path{NAME_BOX, NAME, NEW_PLAYER_OK, MENU_PLAY, TIP_OK, A_MOVE, A_MOVE, TIP_OK, A_MOVE, A_MOVE, TIP_OK}, A_MOVE, "board results", "board pause|board results"},
     {"LevelWonToResults",        BOARD,                                       LEVEL_WON,     "board results"},
     {"ResultsContinueToMap",     BOARD + Path{LEVEL_WON},                     RESULTS_CONTINUE, "map"},
     {"ResultsReplayToTheLevel",  BOARD + Path{LEVEL_WON},                     RESULTS_REPLAY, "board"},
     // The map.
     {"MapToTheNextLevel",        MAP,                                         MAP_NEXT,      "board"},
     {"MapToMenu",                MAP,                                         MAP_MENU,      "menu"},
+    {"ActionTipOverTheMap",      MAP,                                         AN_ACTION_TIP, "map action-tip"},
+    {"ActionTipShowAllToMap",    MAP + Path{AN_ACTION_TIP},                   SHOW_ALL,      "map"},
     {"MapLookAsks",              MAP + Path{RICH, MAP_OFFER},                 MAP_LOOK,      "map build?", "map", "map"},
     {"BuildNoToMap",             MAP + Path{RICH, MAP_OFFER, MAP_LOOK},       BUILD_NO,      "map"},
     {"BuildYesToMap",            MAP + Path{RICH, MAP_OFFER, MAP_LOOK},       BUILD_YES,     "map"},
@@ -437,34 +611,128 @@ protected:
         }
         return nullptr;
     }
+    // The board takes a move: nothing moves on it, nothing lies over it.
+    static bool boardAtRest() {
+        cMeadowView* level = board();
+        if (!level || inView() != "board" || Session::switching() || !level->getFieldView() ||
+            level->getFieldView()->isInputLocked() || level->getFieldView()->isBusy() || !level->getController() ||
+            level->getController()->isInputLocked())
+            return false;
+        cMeadowModel* model = level->getModel();
+        for (int32_t row = 0; row < model->getRows(); ++row)
+            for (int32_t column = 0; column < model->getColumns(); ++column)
+                if (cMeadowObjectModel* piece = model->getObject(row, column))
+                    if (piece->getState() != cMeadowObjectModel::IDLE &&
+                        piece->getState() != cMeadowObjectModel::HIDDEN_STATE)
+                        return false;
+        return true;
+    }
+    // Where the move the greedy player picks starts and ends, once the board has been at rest a few
+    // frames.
+    static bool nextMove(Session& session, cVector2& from, cVector2& to) {
+        int quiet = 0;
+        for (int frame = 0; frame < 800 && quiet < 4; ++frame) {
+            quiet = boardAtRest() ? quiet + 1 : 0;
+            session.ui.step();
+        }
+        if (!boardAtRest())
+            return false;
+        cMeadowModel* model = board()->getModel();
+        int32_t r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+        if (!cGreedyPlayer::chooseMove(*model, r1, c1, r2, c2))
+            return false;
+        const auto& views = board()->getObjectViews();
+        const auto first = views.find(model->getObject(r1, c1));
+        const auto second = views.find(model->getObject(r2, c2));
+        if (first == views.end() || second == views.end() || first == second)
+            return false;
+        from = first->second->getPosition();
+        to = second->second->getPosition();
+        return true;
+    }
     // The act: a click (press and release, the release taken in the last frame run) or a key.
-    static void perform(Session& session, const Action& action, cVector2& clickedAt) {
+    // One frame; with probes, the first key or button event of it reaches only what may take it.
+    static void frame(Session& session, Probes* probes) {
+        if (!probes) {
+            session.ui.step();
+            return;
+        }
+        probes->cover();
+        const std::set<const cWidget*> may = layersThatMayTakeAPress();
+        heard().clear();
+        events().clear();
+        session.ui.step();
+        for (const Heard& taken : heard())
+            if (!events().empty() && taken.event == events().front() && !may.count(taken.layer))
+                ADD_FAILURE() << "the " << taken.name << " took input while " << names(may) << " could";
+    }
+    static std::string names(const std::set<const cWidget*>& layers) {
+        std::string text;
+        for (const cWidget* layer : layers)
+            text += (text.empty() ? "" : ", ") + layerName(layer);
+        return text.empty() ? "nothing" : text;
+    }
+    static void clickAt(Session& session, const cVector2& at, Probes* probes) {
+        session.ui.moveTo(at.x, at.y);
+        frame(session, probes);
+        session.ui.press();
+        frame(session, probes);
+        session.ui.release();
+        frame(session, probes);
+    }
+    static void perform(Session& session, const Action& action, cVector2& clickedAt, Probes* probes = nullptr) {
         clickedAt = cVector2(512, 384);
-        if (action.call) {
+        if (action.move) {
+            cVector2 from, to;
+            ASSERT_TRUE(nextMove(session, from, to)) << "no move to make; in view: " << inView();
+            // Pressed on one piece, let go on its neighbour.
+            session.ui.moveTo(from.x, from.y);
+            frame(session, probes);
+            session.ui.press();
+            frame(session, probes);
+            session.ui.moveTo(to.x, to.y);
+            frame(session, probes);
+            session.ui.release();
+            frame(session, probes);
+            clickedAt = to;
+        } else if (action.call) {
             action.call();
             session.ui.step();
         } else if (action.text) {
             session.ui.type(action.text);
             session.ui.step();
+        } else if (action.name == ANYWHERE.name) {
+            clickAt(session, clickedAt, probes);
         } else if (action.target) {
             cSprite* target = ready(session, action);
             ASSERT_NE(target, nullptr) << action.name << " is not there to be clicked; in view: " << inView();
             clickedAt = target->getPosition();
-            session.click(clickedAt);
+            clickAt(session, clickedAt, probes);
         } else {
             session.ui.tapKey(action.key);
-            session.ui.step();
+            frame(session, probes);
         }
+    }
+    static bool loadingDone() {
+        const cLoadingScreen* loading = shown<cLoadingScreen>();
+        return loading && loading->isFinished();
     }
     // The game up to the row's start, everything settled.
     void start(Session& session, const Row& row) {
-        const bool firstStart = isFirstStart(row);
-        if (firstStart) {
+        if (startsWith(row, FIRST_START)) {
+            if (row.start.front().seed)
+                RandomDraw::pinSeed(row.start.front().seed);
             session.create();
             for (int tries = 0; tries < 40 && !newPlayer(); ++tries) {
                 session.ui.run(0.5f);
                 session.ui.tapKey(Platform::KEY_SPACE);
             }
+        } else if (startsWith(row, TO_LOADED) || startsWith(row, FIRST_LOADED)) {
+            session.create();
+            for (int frame = 0; frame < 2000 && !loadingDone(); ++frame)
+                session.ui.step();
+        } else if (startsWith(row, WITH_LOGOS)) {
+            session.create();
         } else {
             ASSERT_NE(session.startToMenu(), nullptr);
             // No tip comes by itself: each would hold the screen at its own moment.
@@ -473,7 +741,7 @@ protected:
         }
         ASSERT_TRUE(settle(session)) << "in view: " << inView();
         cVector2 at;
-        for (size_t step = firstStart ? 1 : 0; step < row.start.size(); ++step) {
+        for (size_t step = startsOwnWay(row) ? 1 : 0; step < row.start.size(); ++step) {
             perform(session, row.start[step], at);
             ASSERT_TRUE(settle(session)) << "after " << row.start[step].name << ", in view: " << inView();
         }
@@ -481,33 +749,80 @@ protected:
     // The input, as a player makes it: the key tapped within a frame, the second click of a double
     // click with the cursor still where the first one was (where nothing was clicked, in the middle
     // of the screen).
-    static void deliver(Session& session, eInput input, const Action& act, const cVector2& clickedAt) {
+    static void deliver(Session& session, eInput input, const Action& act, const cVector2& clickedAt, Probes& probes) {
         if (input == INPUT_ESCAPE || input == INPUT_ENTER || (!act.target && act.key)) {
             session.ui.tapKey(input == INPUT_ESCAPE  ? Platform::KEY_ESCAPE
                               : input == INPUT_ENTER ? Platform::KEY_ENTER
                                                      : act.key);
-            session.ui.step();
+            frame(session, &probes);
             return;
         }
+        const std::set<const Engine::cButton*> before = pressedButtons();
+        const std::set<const cWidget*> mayTake = layersThatMayTakeAPress();
         session.ui.moveTo(clickedAt.x, clickedAt.y);
         session.ui.press();
-        session.ui.step();
+        frame(session, &probes);
+        for (const Engine::cButton* pressed : pressedButtons()) {
+            const cWidget* layer = Engine::InputFront::layerOf(pressed);
+            if (!before.count(pressed) && layer) {
+                EXPECT_TRUE(mayTake.count(layer)) << "a button of " << layerName(layer) << " took the press";
+            }
+        }
+        EXPECT_TRUE(!cellSelected() || mayTake.count(board())) << "a cell of the board took the press";
         session.ui.release();
-        session.ui.step();
+        frame(session, &probes);
+        EXPECT_TRUE(!cellSelected() || mayTake.count(board())) << "a cell of the board took the release";
+    }
+    // Buttons held down now.
+    static std::set<const Engine::cButton*> pressedButtons() {
+        std::set<const Engine::cButton*> pressed;
+        for (Engine::IFrameWidget* live : Engine::getLiveWidgets())
+            if (auto* button = dynamic_cast<const Engine::cButton*>(live))
+                if (button->isVisible() && button->getState() == Engine::cButton::BUTTON_PRESSED)
+                    pressed.insert(button);
+        return pressed;
+    }
+    static bool cellSelected() {
+        cMeadowView* level = board();
+        return level && level->getModel() && level->getModel()->getSelected();
+    }
+    // What a press may reach now: the screen or dialog in view over every other (unless it leaves)
+    // and the tips over it that leave it its input; nothing while the switch's cover is up.
+    static std::set<const cWidget*> layersThatMayTakeAPress() {
+        std::set<const cWidget*> may;
+        if (Session::switching())
+            return may;
+        std::vector<cWidget*> layers = Engine::InputFront::layers();
+        for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+            const int kind = (*it)->getInputLayer();
+            if (kind != Engine::INPUT_LAYER_OVERLAY && kind != Engine::INPUT_LAYER_SCREEN &&
+                kind != Engine::INPUT_LAYER_DIALOG)
+                continue;
+            if (!leaving(*it))
+                may.insert(*it);
+            // A screen or dialog, even one that leaves, holds what lies under it.
+            if (kind != Engine::INPUT_LAYER_OVERLAY)
+                break;
+        }
+        return may;
     }
 };
 
 TEST_P(InputDuringTransitionsTest, KeysAndASecondClickDuringTheChangeReachOnlyTheScreenInFront) {
     const Row& row = GetParam();
+    struct Unpin {
+        ~Unpin() { RandomDraw::pinSeed(std::nullopt); }
+    } unpin;
     // The frames of the change, counted without input: while what goes fades out or the cover is
     // up, or (when nothing goes) while what comes fades in.
     int frames = 0;
     {
-        Session session(false, !isFirstStart(row));
+        Session session(startsWith(row, WITH_LOGOS), !isFirstStart(row));
         session.startRecording();
         start(session, row);
+        Probes probes;
         cVector2 at;
-        perform(session, row.act, at);
+        perform(session, row.act, at, &probes);
         const bool goes = changing();
         while ((goes ? changing() : !settled()) && frames < 2000) {
             session.ui.step();
@@ -528,23 +843,101 @@ TEST_P(InputDuringTransitionsTest, KeysAndASecondClickDuringTheChangeReachOnlyTh
                          std::to_string(frames) + " frames");
             if (moment > 0 && moments[moment] == moments[moment - 1])
                 continue;
-            Session session(false, !isFirstStart(row));
+            Session session(startsWith(row, WITH_LOGOS), !isFirstStart(row));
             session.startRecording();
             start(session, row);
             if (HasFatalFailure())
                 return;
+            Probes probes;
             cVector2 at;
-            perform(session, row.act, at);
+            perform(session, row.act, at, &probes);
             session.ui.steps(moments[moment]);
-            deliver(session, eInput(input), row.act, at);
+            deliver(session, eInput(input), row.act, at, probes);
             ASSERT_TRUE(settle(session)) << "in view: " << inView();
             EXPECT_FALSE(windowClosed());
-            EXPECT_EQ(inView(), expected(row, takenBy[input]));
+            EXPECT_PRED2(oneOf, inView(), expected(row, takenBy[input]));
             EXPECT_TRUE(Engine::InputFront::takesInput(Engine::InputFront::front()));
+            // A double click on a closing button changes nothing under it.
+            if (input == INPUT_AGAIN && row.act.target && !*row.afterAgain) {
+                EXPECT_FALSE(cellSelected()) << "the second click selected a cell under what it closed";
+            }
         }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, InputDuringTransitionsTest, ::testing::ValuesIn(ROWS),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+// Every class that makes itself a screen, dialog or tip in the program's source, and every class
+// derived from one, is named; every name but the unreached ones is in view after some row.
+TEST(InputDuringTransitionsTable, NamesEveryScreenDialogAndTipAndReachesEachName) {
+    namespace fs = std::filesystem;
+    std::set<std::string> layers;
+    std::map<std::string, std::set<std::string>> derived;
+    const std::regex constructor(R"(^(c\w+)::\1\()");
+    const std::regex declaration(R"(class (c\w+)\s*:\s*([^{]*)\{)");
+    const std::regex base(R"(public (?:Engine::)?(c\w+))");
+    for (const char* folder : {"engine", "game", "app"})
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(MEADOW_SOURCE_DIR) / folder)) {
+            const std::string extension = entry.path().extension().string();
+            if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h"))
+                continue;
+            std::ifstream file(entry.path());
+            std::stringstream text;
+            text << file.rdbuf();
+            const std::string source = text.str();
+            for (auto it = std::sregex_iterator(source.begin(), source.end(), declaration);
+                 it != std::sregex_iterator(); ++it) {
+                const std::string bases = (*it)[2];
+                for (auto b = std::sregex_iterator(bases.begin(), bases.end(), base); b != std::sregex_iterator(); ++b)
+                    derived[(*b)[1]].insert((*it)[1]);
+            }
+            std::istringstream lines(source);
+            std::string line, inside;
+            std::smatch found;
+            while (std::getline(lines, line)) {
+                if (std::regex_search(line, found, constructor))
+                    inside = found[1];
+                if (line.find("setInputLayer(") != std::string::npos &&
+                    line.find("void cWidget::") == std::string::npos && !inside.empty())
+                    layers.insert(inside);
+            }
+        }
+    ASSERT_GE(layers.size(), 10u) << "the source was not read";
+    for (std::vector<std::string> more(layers.begin(), layers.end()); !more.empty();) {
+        const std::string next = more.back();
+        more.pop_back();
+        for (const std::string& child : derived[next])
+            if (layers.insert(child).second)
+                more.push_back(child);
+    }
+    const auto plain = [](const std::string& type) {
+        const size_t colon = type.rfind(':');
+        return colon == std::string::npos ? type : type.substr(colon + 1);
+    };
+    for (const std::string& layer : layers) {
+        const bool named =
+            std::any_of(std::begin(NAMES), std::end(NAMES), [&](const Named& n) { return plain(n.type) == layer; });
+        const bool base = std::find(std::begin(BASES), std::end(BASES), layer) != std::end(BASES);
+        EXPECT_TRUE(named || base) << layer << " is a screen, dialog or tip the table does not name";
+    }
+    for (const Named& named : NAMES) {
+        if (std::find_if(std::begin(UNREACHED), std::end(UNREACHED),
+                         [&](const char* name) { return std::string(name) == named.name; }) != std::end(UNREACHED))
+            continue;
+        const bool reached = std::any_of(std::begin(ROWS), std::end(ROWS), [&](const Row& row) {
+            for (const char* after : {row.after, row.afterEscape, row.afterEnter, row.afterAgain}) {
+                std::string spaced(after);
+                std::replace(spaced.begin(), spaced.end(), '|', ' ');
+                std::istringstream names(spaced);
+                std::string name;
+                while (names >> name)
+                    if (name == named.name)
+                        return true;
+            }
+            return false;
+        });
+        EXPECT_TRUE(reached) << named.name << " (" << named.type << ") is in view after no row";
+    }
+}
 
 } // namespace

@@ -126,12 +126,15 @@ protected:
         }
         return false;
     }
-    // The player presses the tip's OK button.
-    void pressOk() {
+    // The player presses the tip's OK button; the tip fades out, and the board waits for its fade
+    // unless told not to.
+    void pressOk(bool untilFaded = true) {
         ui.run(0.5f);
         cTextButton* ok = tutorial->getCurrentTip()->getOkButton();
         ui.click(ok->getPosition().x, ok->getPosition().y);
         ui.steps(2);
+        if (untilFaded)
+            ui.run(0.5f);
     }
     cArrowHelpTip* arrowTip() const { return dynamic_cast<cArrowHelpTip*>(tutorial->getCurrentTip()); }
     cMeadowObjectView* view(int row, int column) const {
@@ -380,7 +383,7 @@ TEST_F(MeadowViewTutorialTest, EscAndTheMenuButtonWaitWhileATipIsOpen) {
     menu->getClickCallback()(menu);
     EXPECT_EQ(0, owner.gameMenus);
     EXPECT_FALSE(controller->isInputLocked());
-    pressOk();
+    pressOk(false);
     ASSERT_FALSE(tutorial->hasCurrentTip());
     // Not while the tip still fades out over the board: the key that follows its OK reaches nothing.
     ui.tapKey(Platform::KEY_ESCAPE);
