@@ -10,11 +10,15 @@ namespace Engine {
 // Largest value randomNext() returns.
 constexpr int RANDOM_MAX = 32767;
 
-// Restarts the sequence; the game seeds with the time in seconds, tests with a fixed value.
-// Before any seed the generator behaves as seeded with 1.
+// Restarts the sequence, and the rules' sequence with the same seed; the game seeds with the
+// time in seconds, tests with a fixed value. Before any seed the generator behaves as seeded with 1.
 void randomSeed(uint32_t seed);
 // The next value, 0 .. RANDOM_MAX.
 int randomNext();
+// The next value of the game rules' own sequence of the same generator: the looks draw from the
+// other one as often as the frames come, so a seed deals the same boards on a slow machine as on
+// a fast one.
+int randomNextForRules();
 // The same generator over a state of the caller's, which it advances.
 int randomNext(uint32_t& state);
 

@@ -28,7 +28,7 @@ void cCatPersonModel::loadXML(Engine::IXmlNode* element, const std::string& file
 
 int32_t cCatPersonModel::randomNode() const {
     const std::vector<int32_t> indices = m_graph ? m_graph->getNodeIndices() : std::vector<int32_t>();
-    const int32_t i = RandomDraw::index(int32_t(indices.size()));
+    const int32_t i = RandomDraw::lookIndex(int32_t(indices.size()));
     return i < 0 ? -1 : indices[size_t(i)];
 }
 
@@ -80,6 +80,6 @@ bool cCatPersonModel::startFunnyEvent() {
     if (available.size() < 2)
         return false;
     // Never the last one: it plays only at the bird house.
-    const int32_t i = RandomDraw::index(int32_t(available.size()) - 1);
+    const int32_t i = RandomDraw::lookIndex(int32_t(available.size()) - 1);
     return takeFunnyEvent(available[size_t(i)]);
 }

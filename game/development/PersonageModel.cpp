@@ -55,7 +55,7 @@ std::wstring cFunnyEvent::getRandomPhrase(int32_t group) const {
     for (const cFunnyPhrase& phrase : m_phrases)
         if (phrase.coversGroup(group))
             lines.push_back(&phrase);
-    const int32_t i = RandomDraw::index(int32_t(lines.size()));
+    const int32_t i = RandomDraw::lookIndex(int32_t(lines.size()));
     return i < 0 ? std::wstring() : lines[size_t(i)]->m_text;
 }
 
@@ -129,7 +129,7 @@ bool cPersonageModel::chooseUnitGoal() {
         if (unit->getLevel() > 0 && !unit->isForbidden())
             candidates.push_back(point);
     }
-    const int32_t i = RandomDraw::index(int32_t(candidates.size()));
+    const int32_t i = RandomDraw::lookIndex(int32_t(candidates.size()));
     if (i < 0)
         return false;
     m_currentPoint = candidates[size_t(i)];
@@ -188,7 +188,7 @@ bool cPersonageModel::takeFunnyEvent(const cFunnyEvent& e) {
 
 bool cPersonageModel::startFunnyEvent() {
     const std::vector<cFunnyEvent> available = getAvailableFunnyEvents();
-    const int32_t i = RandomDraw::index(int32_t(available.size()));
+    const int32_t i = RandomDraw::lookIndex(int32_t(available.size()));
     if (i < 0)
         return false;
     return takeFunnyEvent(available[size_t(i)]);

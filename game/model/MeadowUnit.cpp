@@ -65,7 +65,7 @@ void cMeadowUnit::loadUnits(IXmlNode* node) {
 
 std::wstring cMeadowUnit::getRandomPhrase() const {
     const std::vector<std::wstring>& phrases = current().randomPhrases;
-    int32_t i = RandomDraw::index(int32_t(phrases.size()));
+    int32_t i = RandomDraw::lookIndex(int32_t(phrases.size()));
     return i < 0 ? std::wstring() : phrases[size_t(i)];
 }
 

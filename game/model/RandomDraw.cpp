@@ -15,16 +15,22 @@ tPinnedPieces g_pinnedPieces;
 
 int next() {
     if (!g_pinnedDraws)
-        return Engine::randomNext();
+        return Engine::randomNextForRules();
     return Engine::randomNext(*g_pinnedDraws);
+}
+
+int32_t choose(int value, int32_t count) {
+    const float f = float(value) * 0.000030517578125f;
+    return int32_t(f * float(count));
 }
 } // namespace
 
 int32_t index(int32_t count) {
-    if (count <= 0)
-        return -1;
-    float f = float(next()) * 0.000030517578125f;
-    return int32_t(f * float(count));
+    return count <= 0 ? -1 : choose(next(), count);
+}
+
+int32_t lookIndex(int32_t count) {
+    return count <= 0 ? -1 : choose(Engine::randomNext(), count);
 }
 
 void seedWithTime() {
@@ -34,6 +40,7 @@ void seedWithTime() {
     else if (now > 0)
         Engine::randomSeed(uint32_t(now));
     Engine::randomNext();
+    Engine::randomNextForRules();
 }
 
 void pinSeed(std::optional<uint32_t> seed) {

@@ -356,6 +356,12 @@ bool ScriptedPlayer::resultsShown() const {
 bool ScriptedPlayer::makeMove() {
     if (!waitForRest(30.0f))
         return false;
+    if (m_idleFrames > 0) {
+        for (int32_t frame = 0; frame < m_idleFrames; ++frame)
+            step();
+        if (!waitForRest(30.0f))
+            return false;
+    }
     cMeadowView* view = board();
     cMeadowModel* model = view->getModel();
     int32_t r1 = 0, c1 = 0, r2 = 0, c2 = 0;

@@ -87,6 +87,9 @@ public:
     // Makes the move the greedy player picks, by mouse (a drag from one piece to the other, or
     // two clicks on a bonus piece); false when none could be made.
     bool makeMove();
+    // Frames the player looks at the board at rest before each move, as a slower player (or a
+    // faster machine) has more of them.
+    void setIdleFrames(int32_t frames) { m_idleFrames = frames; }
     // Moves until the level's results show, at most `moves` moves (false when they do not show).
     bool playToResults(int32_t moves = 400);
     // Makes up to `moves` moves and stops while the level still runs.
@@ -122,6 +125,7 @@ private:
     int32_t m_moves = 0;
     int32_t m_tipsClosed = 0;
     int32_t m_awardsClosed = 0;
+    int32_t m_idleFrames = 0;
 };
 
 // The board as rows of text, the top row first, and the waiting vehicles: for failure messages.

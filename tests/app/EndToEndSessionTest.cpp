@@ -10,7 +10,7 @@
 // the game draws them at random); it then fails when a level was not won.
 //
 // It prints one line per step the kill test reads: "SESSION start player=<0|1> next=<level>
-// saved=<0|1>", "SESSION resumed level=<level>", "SESSION won level=<level> moves=<n>",
+// saved=<0|1>", "SESSION resumed level=<level>", "SESSION won level=<level> moves=<n> money=<n> matched=<n>",
 // "SESSION left level=<level>", "SESSION bought", "SESSION quit [moves=<n> tips=<n>]", and at
 // the end of a level range "SESSION done won=<n>".
 
@@ -20,6 +20,7 @@
 #include "game/model/MeadowModel.h"
 #include "game/model/RandomDraw.h"
 #include "tests/app/EndToEndPlayer.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 using EndToEnd::GameRun;
 using EndToEnd::ScriptedPlayer;
@@ -40,43 +42,49 @@ void say(const std::string& line) {
     std::fflush(stdout);
 }
 
+// The levels the frame-pace comparison plays: the long session's first ones.
+constexpr int32_t SAME_BOARDS_LEVELS = 5;
+
 int32_t levelNow(ScriptedPlayer& player) {
     cDevelopmentView* view = player.mapView();
     return view && view->getModel() ? view->getModel()->getCurrentLevel() : -1;
 }
 
-TEST(EndToEndSession, PlaysUntilKilled) {
-    const char* folder = std::getenv("MEADOW_SESSION_USER_DIR");
-    if (!folder || !*folder)
-        GTEST_SKIP() << "MEADOW_SESSION_USER_DIR names no user folder: run by scripts/kill-test";
-    const char* roundsText = std::getenv("MEADOW_SESSION_ROUNDS");
-    const int32_t rounds = roundsText ? std::atoi(roundsText) : 1000000;
-    const char* seedText = std::getenv("MEADOW_SESSION_SEED");
-    const uint32_t seed = seedText ? uint32_t(std::strtoul(seedText, nullptr, 10)) : uint32_t(std::time(nullptr));
-    std::mt19937 choose(seed);
-    int32_t firstLevel = -1, levelsToWin = 0, levelsWon = 0;
-    if (const char* range = std::getenv("MEADOW_SESSION_LEVELS"); range && *range) {
-        char* end = nullptr;
-        firstLevel = int32_t(std::strtol(range, &end, 10));
-        const int32_t lastLevel = *end == '-' ? int32_t(std::strtol(end + 1, nullptr, 10)) : firstLevel;
-        ASSERT_TRUE(firstLevel >= 0 && lastLevel >= firstLevel) << "MEADOW_SESSION_LEVELS=" << range;
-        levelsToWin = lastLevel - firstLevel + 1;
-    }
+// What a session is asked to play.
+struct cSessionPlan {
+    std::string folder;
+    uint32_t seed = 0;
+    // The game's generator pinned to seed + round, in place of the time.
+    bool pinned = false;
+    int32_t rounds = 1000000;
+    // -1: a new player starts where the game starts.
+    int32_t firstLevel = -1;
+    // 0: no end but the rounds.
+    int32_t levelsToWin = 0;
+    // Frames the player looks at the board before each move.
+    int32_t idleFrames = 0;
+};
+
+// Plays the plan; each level won leaves its "won ..." line in `won`.
+void playSession(const cSessionPlan& plan, std::vector<std::string>& won) {
+    std::mt19937 choose(plan.seed);
+    int32_t levelsWon = 0;
     struct cSeedPin {
         ~cSeedPin() { RandomDraw::pinSeed(std::nullopt); }
     } seedPin;
 
     for (int32_t round = 0;; ++round) {
-        if (seedText)
-            RandomDraw::pinSeed(seed + uint32_t(round));
-        GameRun run(folder);
+        if (plan.pinned)
+            RandomDraw::pinSeed(plan.seed + uint32_t(round));
+        GameRun run(plan.folder);
         ScriptedPlayer player(run);
+        player.setIdleFrames(plan.idleFrames);
         ASSERT_TRUE(player.reachFrontEnd()) << player.describe();
         const bool known = player.menuShown();
         if (!known) {
             ASSERT_TRUE(player.createPlayer(L"Robin")) << player.describe();
-            if (firstLevel >= 0)
-                Engine::gIntProps["NextAvailableLevel"] = firstLevel;
+            if (plan.firstLevel >= 0)
+                Engine::gIntProps["NextAvailableLevel"] = plan.firstLevel;
         }
         ASSERT_EQ(Engine::wideToNarrow(Engine::getProfileManager()->getCurrentName()), "Robin");
         const int32_t next = Engine::gIntProps["NextAvailableLevel"];
@@ -85,10 +93,10 @@ TEST(EndToEndSession, PlaysUntilKilled) {
         const int32_t savedOn = savedLevel == Engine::gIntProps.end() ? -1 : savedLevel->second;
         say("start player=" + std::to_string(known ? 1 : 0) + " next=" + std::to_string(next) +
             " saved=" + std::to_string(saved ? 1 : 0));
-        if (round >= rounds || (levelsToWin > 0 && levelsWon >= levelsToWin)) {
+        if (round >= plan.rounds || (plan.levelsToWin > 0 && levelsWon >= plan.levelsToWin)) {
             ASSERT_TRUE(player.quit()) << player.describe();
             say("quit");
-            if (levelsToWin > 0)
+            if (plan.levelsToWin > 0)
                 say("done won=" + std::to_string(levelsWon));
             return;
         }
@@ -123,14 +131,17 @@ TEST(EndToEndSession, PlaysUntilKilled) {
             const int32_t movesBefore = player.moves();
             ASSERT_TRUE(player.playToResults()) << player.describe();
             ++levelsWon;
-            say("won level=" + std::to_string(levelNow(player)) +
-                " moves=" + std::to_string(player.moves() - movesBefore));
+            won.push_back("won level=" + std::to_string(levelNow(player)) +
+                          " moves=" + std::to_string(player.moves() - movesBefore) +
+                          " money=" + std::to_string(Engine::gIntProps["money"]) +
+                          " matched=" + std::to_string(Engine::gIntProps["MatchedObjects"]));
+            say(won.back());
             ASSERT_TRUE(player.continueToMap()) << player.describe();
             if (player.affordableUpgrade() && choose() % 2 == 0) {
                 ASSERT_TRUE(player.buyUpgrade()) << player.describe();
                 say("bought");
             }
-            if (levels == 2 || choose() % 4 == 0 || (levelsToWin > 0 && levelsWon >= levelsToWin)) {
+            if (levels == 2 || choose() % 4 == 0 || (plan.levelsToWin > 0 && levelsWon >= plan.levelsToWin)) {
                 ASSERT_TRUE(player.leaveMapForMenu()) << player.describe();
                 break;
             }
@@ -139,6 +150,54 @@ TEST(EndToEndSession, PlaysUntilKilled) {
         ASSERT_TRUE(player.quit()) << player.describe();
         say("quit moves=" + std::to_string(player.moves()) + " tips=" + std::to_string(player.tipsClosed()));
     }
+}
+
+TEST(EndToEndSession, PlaysUntilKilled) {
+    const char* folder = std::getenv("MEADOW_SESSION_USER_DIR");
+    if (!folder || !*folder)
+        GTEST_SKIP() << "MEADOW_SESSION_USER_DIR names no user folder: run by scripts/kill-test";
+    cSessionPlan plan;
+    plan.folder = folder;
+    if (const char* roundsText = std::getenv("MEADOW_SESSION_ROUNDS"))
+        plan.rounds = std::atoi(roundsText);
+    const char* seedText = std::getenv("MEADOW_SESSION_SEED");
+    plan.seed = seedText ? uint32_t(std::strtoul(seedText, nullptr, 10)) : uint32_t(std::time(nullptr));
+    plan.pinned = seedText != nullptr;
+    if (const char* range = std::getenv("MEADOW_SESSION_LEVELS"); range && *range) {
+        char* end = nullptr;
+        plan.firstLevel = int32_t(std::strtol(range, &end, 10));
+        const int32_t lastLevel = *end == '-' ? int32_t(std::strtol(end + 1, nullptr, 10)) : plan.firstLevel;
+        ASSERT_TRUE(plan.firstLevel >= 0 && lastLevel >= plan.firstLevel) << "MEADOW_SESSION_LEVELS=" << range;
+        plan.levelsToWin = lastLevel - plan.firstLevel + 1;
+    }
+    std::vector<std::string> won;
+    playSession(plan, won);
+}
+
+// A seed deals the same boards however many frames the machine manages: the looks (clouds,
+// animations, particles) draw as often as the frames come, the rules must not see it. The long
+// session's first levels, played once as they come and once with a few more frames at rest
+// before each move, win the same money with the same moves and match the same pieces, level by
+// level.
+TEST(EndToEndSession, SameSeedSameBoardsWhateverTheFrames) {
+    std::vector<std::string> won[2];
+    const int32_t idleFrames[2] = {0, 3};
+    for (int i = 0; i < 2; ++i) {
+        TestSupport::TempFolder folder;
+        cSessionPlan plan;
+        plan.folder = folder.path();
+        plan.seed = 777;
+        plan.pinned = true;
+        plan.firstLevel = 0;
+        plan.levelsToWin = SAME_BOARDS_LEVELS;
+        plan.idleFrames = idleFrames[i];
+        playSession(plan, won[i]);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(won[i].size(), size_t(SAME_BOARDS_LEVELS));
+    }
+    for (size_t level = 0; level < won[0].size(); ++level)
+        ASSERT_EQ(won[0][level], won[1][level]) << "with 0 and with 3 more frames before each move";
 }
 
 } // namespace
