@@ -24,6 +24,7 @@
 #include "game/shell/Options.h"
 #include "tests/app/GameSession.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UiHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,8 @@ Engine::cImage decode(const std::string& bytes) {
 class MainWindow : public ::testing::Test {
 protected:
     void TearDown() override {
+        // What the program's end leaves behind goes while the services it holds still stand.
+        TestSupport::UiHarness::deleteRootWidgets();
         application.reset();
         Engine::setServiceFactory(Engine::cServiceFactory());
         FrontEnd::clearHooks();
