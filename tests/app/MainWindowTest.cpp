@@ -135,6 +135,8 @@ TEST_F(MainWindow, PrintScreenWritesTheScreenAsAJpegOncePerRelease) {
     ASSERT_NE(graphics, nullptr);
     if (dynamic_cast<Platform::cRecordingRenderDevice*>(&graphics->getDevice()))
         GTEST_SKIP() << "No headless OpenGL: the program draws on its recording device";
+    // A run before this one in the same user folder may have left one.
+    fs::remove(screenshotPath());
     g_seen.clear();
     g_shot.clear();
     g_frame = 0;
@@ -173,6 +175,7 @@ TEST(ScreenshotOnTheMenu, AltPrintScreenWritesTheMenuAndTheNextHoverAndClickAct)
     std::vector<uint32_t> screen;
     ASSERT_TRUE(session.ui.renderDevice().readBackBuffer(0, 0, width, height, screen));
 
+    fs::remove(screenshotPath());
     session.ui.keyDown(Platform::KEY_LEFT_ALT);
     session.ui.keyDown(Platform::KEY_PRINT_SCREEN);
     session.ui.step();
