@@ -150,12 +150,50 @@ void cApplication::createServices(cApplicationDesc& desc, const std::wstring& ex
 void cApplication::createMainWindow() {
     std::wstring title;
     getConstants()->getValue(L"game", L"window_title", title);
+    // The icon is read before the window exists: without it the program does not start.
+    int iconWidth = 0, iconHeight = 0;
+    std::vector<uint32_t> iconPixels;
+    const bool haveIcon = loadWindowIcon(iconWidth, iconHeight, iconPixels);
     // The graphics device gives the window its size and style; the window starts hidden.
     m_ownedWindow = createWindow(title);
     m_window = m_ownedWindow.get();
+    if (haveIcon)
+        m_window->setIcon(iconWidth, iconHeight, iconPixels);
     bool showCursor = true;
     getConstants()->getValue(L"graphics", L"ShowSysCursor", showCursor);
     m_window->setCursorVisible(showCursor);
+}
+
+namespace {
+
+[[noreturn]] void rethrowIconError(const char* icon, std::exception_ptr error) {
+    std::string reason;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::string& text) {
+        reason = text;
+    } catch (const char* text) {
+        reason = text ? text : "";
+    } catch (const std::exception& e) {
+        reason = e.what();
+    }
+    throw cStringA(std::string("Cannot load the window icon \"") + icon + "\": " + reason);
+}
+
+} // namespace
+
+bool cApplication::loadWindowIcon(int& width, int& height, std::vector<uint32_t>& pixels) {
+    const char* const icon = "icon.png";
+    try {
+        std::vector<uint8_t> bytes;
+        getFileSystem()->readFile(icon, bytes);
+        if (!g_factory.decodeImage)
+            return false;
+        g_factory.decodeImage(bytes, width, height, pixels);
+    } catch (...) {
+        rethrowIconError(icon, std::current_exception());
+    }
+    return width > 0 && height > 0;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Platform {
 class IWindow;
@@ -83,6 +84,9 @@ public:
 private:
     void createServices(cApplicationDesc& desc, const std::wstring& executablePath);
     void createMainWindow();
+    // The main window's icon from the data folder; false when no picture decoder is registered.
+    // Throws a narrow cString naming the file when it is missing or cannot be decoded.
+    bool loadWindowIcon(int& width, int& height, std::vector<uint32_t>& pixels);
     // Deletes every service that exists, in the shut-down order, except those in keep.
     void deleteServices(const std::set<const void*>& keep = {});
 

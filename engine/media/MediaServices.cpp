@@ -6,6 +6,7 @@
 #include "engine/core/ServiceFactory.h"
 #include "engine/core/SoundLink.h"
 #include "engine/media/GraphicsDevice.h"
+#include "engine/media/ImageDecoder.h"
 #include "engine/media/InputSystem.h"
 #include "engine/media/SoundSample.h"
 #include "engine/media/SoundSystem.h"
@@ -28,6 +29,14 @@ ISoundLink* createSoundSystem() {
     return new cSoundSystem();
 }
 
+void decodeImage(const std::vector<uint8_t>& bytes, int& width, int& height, std::vector<uint32_t>& pixels) {
+    cImage image;
+    cImageDecoder::decode(bytes.data(), bytes.size(), image);
+    width = image.width;
+    height = image.height;
+    pixels.swap(image.pixels);
+}
+
 } // namespace
 
 void registerMediaServices() {
@@ -35,6 +44,7 @@ void registerMediaServices() {
     factory.createGraphicsDevice = [](cApplicationDesc& desc) -> IGraphicsLink* { return new cGraphicsDevice(desc); };
     factory.createInputSystem = &createInputSystem;
     factory.createSoundSystem = &createSoundSystem;
+    factory.decodeImage = &decodeImage;
     setServiceFactory(factory);
 }
 

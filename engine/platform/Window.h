@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Platform {
 
@@ -25,6 +26,9 @@ public:
     virtual void setTitle(const std::wstring& title) = 0;
     virtual std::wstring getTitle() const = 0;
     virtual void setCursorVisible(bool visible) = 0;
+    // The picture of the title bar and the task list: width x height words 0xAARRGGBB, rows
+    // top first.
+    virtual void setIcon(int width, int height, const std::vector<uint32_t>& pixels) = 0;
     virtual void show() = 0;
     virtual void hide() = 0;
     virtual bool isVisible() const = 0;

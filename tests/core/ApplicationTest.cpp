@@ -7,9 +7,11 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/ServiceFactory.h"
 #include "engine/core/Settings.h"
+#include "engine/core/String.h"
 #include "engine/core/Strings.h"
 #include "engine/platform/System.h"
 #include "engine/platform/WindowMessages.h"
+#include "engine/platform/headless/HeadlessWindow.h"
 #include "tests/support/DataFolders.h"
 #include "tests/support/EngineFakes.h"
 #include "tests/support/FakeClock.h"
@@ -18,8 +20,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace Engine;
 using namespace Platform;
@@ -76,6 +80,7 @@ protected:
         dataFolder = fs::relative(folders.dataPath(""), executableFolder).string();
         desc.dataFolder = dataFolder.c_str();
         folders.writeData("sys/settings.xml", "<settings><graphics fullscreen=\"0\"/></settings>");
+        folders.writeData("icon.png", "a picture");
         desc.userData = &log;
         desc.onCreate = [](void* user) {
             static_cast<EventLog*>(user)->push_back("create callback");
@@ -234,6 +239,58 @@ TEST_F(Application, FailedServiceLeavesNoServiceBehind) {
     }
     EXPECT_EQ(getApplication(), nullptr);
     EXPECT_EQ(alive(), "");
+}
+
+namespace {
+
+// A picture decoder for the window's icon: "a picture" is two pixels, anything else is refused.
+void decodeTwoPixels(const std::vector<uint8_t>& bytes, int& width, int& height, std::vector<uint32_t>& pixels) {
+    if (std::string(bytes.begin(), bytes.end()) != "a picture")
+        throw cStringA("not a picture");
+    width = 2;
+    height = 1;
+    pixels = {0xFF3B2A1A, 0x00000000};
+}
+
+} // namespace
+
+TEST_F(Application, TheWindowTakesItsIconFromTheDataFolderOrTheStartStops) {
+    struct Case {
+        const char* file; // null: no icon file
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a picture", ""},
+        {"junk", "Cannot load the window icon \"icon.png\": not a picture"},
+        {nullptr, "Cannot load the window icon \"icon.png\": File \"icon.png\" not found."},
+    };
+    cServiceFactory factory = getServiceFactory();
+    factory.decodeImage = &decodeTwoPixels;
+    setServiceFactory(factory);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file ? c.file : "no file");
+        std::filesystem::remove(folders.dataPath("icon.png"));
+        if (c.file)
+            folders.writeData("icon.png", c.file);
+        desc.hWnd = nullptr;
+        if (!*c.error) {
+            std::unique_ptr<cApplication> application(createApplication(&desc));
+            auto* window = static_cast<cHeadlessWindow*>(application->getWindow());
+            EXPECT_EQ(window->getIconWidth(), 2);
+            EXPECT_EQ(window->getIconHeight(), 1);
+            EXPECT_EQ(window->getIconPixels(), (std::vector<uint32_t>{0xFF3B2A1A, 0x00000000}));
+            continue;
+        }
+        // The start stops before the window: nothing is left behind for the error report.
+        try {
+            createApplication(&desc);
+            ADD_FAILURE() << "started";
+        } catch (const cStringA& text) {
+            EXPECT_EQ(text, c.error);
+        }
+        EXPECT_EQ(getApplication(), nullptr);
+        EXPECT_EQ(alive(), "");
+    }
 }
 
 TEST_F(Application, SecondApplicationThrows) {

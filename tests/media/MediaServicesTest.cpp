@@ -36,6 +36,8 @@ void onVirtualKey(int key, void*) {
 TEST(MediaServices, TheApplicationMakesAndFeedsTheInputAndSoundSystems) {
     TestSupport::DataFolders folders;
     folders.writeData("sys/settings.xml", "<settings><Sound Music=\"20\"/></settings>");
+    // The window's icon: one pixel (the decoder goes by the bytes, here a TGA picture).
+    folders.writeData("icon.png", std::string("\0\0\2\0\0\0\0\0\0\0\0\0\1\0\1\0\x20\x28\x1A\x2A\x3B\xFF", 22));
     namespace fs = std::filesystem;
     const std::string dataFolder =
         fs::relative(folders.dataPath(""), fs::path(Platform::getExecutablePath()).parent_path()).string();

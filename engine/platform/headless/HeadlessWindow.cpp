@@ -5,6 +5,12 @@
 
 namespace Platform {
 
+void cHeadlessWindow::setIcon(int width, int height, const std::vector<uint32_t>& pixels) {
+    m_iconWidth = width;
+    m_iconHeight = height;
+    m_iconPixels = pixels;
+}
+
 void cHeadlessWindow::setClientSize(int width, int height) {
     m_width = width;
     m_height = height;

@@ -17,6 +17,11 @@ public:
     std::wstring getTitle() const override { return m_title; }
     void setCursorVisible(bool visible) override { m_cursorVisible = visible; }
     bool isCursorVisible() const { return m_cursorVisible; }
+    void setIcon(int width, int height, const std::vector<uint32_t>& pixels) override;
+    // The icon last set: 0 x 0 without one.
+    int getIconWidth() const { return m_iconWidth; }
+    int getIconHeight() const { return m_iconHeight; }
+    const std::vector<uint32_t>& getIconPixels() const { return m_iconPixels; }
     void show() override { m_visible = true; }
     void hide() override { m_visible = false; }
     bool isVisible() const override { return m_visible; }
@@ -52,6 +57,9 @@ public:
 private:
     std::wstring m_title;
     bool m_cursorVisible = true;
+    int m_iconWidth = 0;
+    int m_iconHeight = 0;
+    std::vector<uint32_t> m_iconPixels;
     bool m_visible = false;
     bool m_minimized = false;
     bool m_destroyed = false;

@@ -2,10 +2,13 @@
 
 #include "engine/platform/sdl/SdlCallbackError.h"
 #include "engine/platform/sdl/SdlKeyTable.h"
+#include "engine/platform/x11/RawKeyWatch.h"
 
 #include <SDL.h>
 
+#include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 
 namespace Platform {
@@ -64,19 +67,49 @@ protected:
     bool m_lost = false;
 };
 
+// The X key symbol of Print Screen (and of its Alt form, System Request: the same key).
+constexpr unsigned long X11_PRINT_KEYSYM = 0xFF61;
+
 class cSdlKeyboard : public IKeyboardDevice, public cSdlDevice {
 public:
+    // Desktops take Print Screen for their own screenshot tools by a grab that hides it from the
+    // window; on X11 the key is read from the raw input instead, which reaches us all the same.
+    void watchPrintScreen() {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::strcmp(driver, "x11") != 0)
+            return;
+        m_printWatch = std::make_unique<cX11RawKeyWatch>(X11_PRINT_KEYSYM);
+        if (!m_printWatch->isWatching())
+            m_printWatch.reset();
+    }
+    // Whether an SDL key event of this code is left out because the raw input brings it.
+    bool rawInputBrings(int code) const { return code == KEY_PRINT_SCREEN && m_printWatch; }
+
     bool acquire() override {
         bool focus = windowHasFocus();
         setAcquired(focus);
+        if (m_printWatch)
+            m_printWatch->listen(focus);
         return focus;
     }
     bool unacquire() override {
         setAcquired(false);
+        if (m_printWatch)
+            m_printWatch->listen(false);
         return true;
     }
     bool setExclusive(bool) override { return true; }
-    eDeviceResult readEvents(std::vector<sButtonEvent>& events) override { return take(events); }
+    eDeviceResult readEvents(std::vector<sButtonEvent>& events) override {
+        if (m_printWatch) {
+            m_printChanges.clear();
+            m_printWatch->take(m_printChanges);
+            // Raw input is the whole desktop's: only what comes while our window has the focus.
+            if (windowHasFocus())
+                for (bool pressed : m_printChanges)
+                    push(KEY_PRINT_SCREEN, pressed);
+        }
+        return take(events);
+    }
     eDeviceResult readState(uint8_t (&state)[KEY_CODE_COUNT]) override {
         if (!isAcquired())
             return eDeviceResult::NOT_ACQUIRED;
@@ -89,6 +122,10 @@ public:
         }
         return eDeviceResult::OK;
     }
+
+private:
+    std::unique_ptr<cX11RawKeyWatch> m_printWatch;
+    std::vector<bool> m_printChanges;
 };
 
 class cSdlMouse : public IMouseDevice, public cSdlDevice {
@@ -231,6 +268,7 @@ public:
             if (SDL_Joystick* joystick = SDL_JoystickOpen(0))
                 m_joystick = std::make_unique<cSdlJoystick>(joystick);
         }
+        m_keyboard.watchPrintScreen();
         SDL_AddEventWatch(&cSdlInputDevices::watch, this);
     }
     ~cSdlInputDevices() override {
@@ -260,13 +298,12 @@ private:
     void handle(const SDL_Event& event) {
         switch (event.type) {
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (!event.key.repeat) {
-                int code = keyCodeFromSdlScancode(event.key.keysym.scancode);
-                if (code >= 0)
-                    m_keyboard.push(code, event.type == SDL_KEYDOWN);
-            }
+        case SDL_KEYUP: {
+            sButtonEvent record;
+            if (sdlKeyRecord(event, record) && !m_keyboard.rawInputBrings(record.index))
+                m_keyboard.push(record.index, record.pressed);
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (event.button.which != SDL_TOUCH_MOUSEID) {
@@ -315,6 +352,14 @@ private:
 };
 
 } // namespace
+
+bool sdlKeyRecord(const SDL_Event& event, sButtonEvent& record) {
+    if ((event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) || event.key.repeat)
+        return false;
+    record.index = keyCodeFromSdlScancode(event.key.keysym.scancode);
+    record.pressed = event.type == SDL_KEYDOWN;
+    return record.index >= 0;
+}
 
 std::unique_ptr<IInputDevices> createSdlInputDevices() {
     return std::make_unique<cSdlInputDevices>();

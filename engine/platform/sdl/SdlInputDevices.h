@@ -5,8 +5,14 @@
 
 #include "engine/platform/InputDevices.h"
 
+union SDL_Event;
+
 namespace Platform {
 
 std::unique_ptr<IInputDevices> createSdlInputDevices();
+
+// The keyboard's record of an SDL key event; false for those it keeps none of (other events,
+// repeats, keys without a key code).
+bool sdlKeyRecord(const SDL_Event& event, sButtonEvent& record);
 
 } // namespace Platform

@@ -186,6 +186,18 @@ void cSdlWindow::setCursorVisible(bool visible) {
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
+void cSdlWindow::setIcon(int width, int height, const std::vector<uint32_t>& pixels) {
+    if (!m_window || width <= 0 || height <= 0 || pixels.size() < size_t(width) * size_t(height))
+        return;
+    // SDL copies the picture into the window's icon property; the surface only lends the pixels.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels.data()), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface)
+        return;
+    SDL_SetWindowIcon(m_window, surface);
+    SDL_FreeSurface(surface);
+}
+
 void cSdlWindow::show() {
     if (m_window)
         SDL_ShowWindow(m_window);

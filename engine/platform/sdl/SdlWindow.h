@@ -19,6 +19,7 @@ public:
     void setTitle(const std::wstring& title) override;
     std::wstring getTitle() const override { return m_title; }
     void setCursorVisible(bool visible) override;
+    void setIcon(int width, int height, const std::vector<uint32_t>& pixels) override;
     void show() override;
     void hide() override;
     bool isVisible() const override;

@@ -1,6 +1,6 @@
 // frontart: draws the front end's pictures (logos, sky and hills, clouds, loading bar and
-// chickens, the exit dialog's bees, slider and check box) as separate small files, so the big
-// atlas pages stay as they are. Run by tools/artgen/front/regenerate.sh, never by the build.
+// chickens, the exit dialog's bees, slider and check box) and the window's icon as separate
+// small files, so the big atlas pages stay as they are. Run by tools/artgen/front/regenerate.sh, never by the build.
 //   frontart DATA_DIR
 
 #include "../Paint.h"
@@ -422,6 +422,32 @@ void titleLogo() {
     save(c, "Logo/Logo3.png");
 }
 
+// The main window's icon, for the title bar and the task list: the badge's sunflower over the
+// meadow on a rounded tile, in shapes big enough to read at 32 x 32 as well as at 64 x 64.
+void windowIcon() {
+    const double size = 64;
+    Canvas c{int(size), int(size)};
+    cairo_t* cr = c.cr();
+    const double x = 3, y = 2, side = 57;
+    auto tile = [=](cairo_t* k) { roundedRect(k, x, y, side, side, 13); };
+    shadow(cr, tile, SHADOW_ALPHA, 1, 1.5, 1.5);
+    fillFlat(cr, tile, lighter(SKY, 0.15), x, y, side, side, 0.6);
+    cairo_save(cr);
+    tile(cr);
+    cairo_clip(cr);
+    cairo_move_to(cr, x, 47);
+    cairo_curve_to(cr, x + 16, 40, x + 38, 41, x + side, 46);
+    cairo_line_to(cr, x + side, y + side);
+    cairo_line_to(cr, x, y + side);
+    cairo_close_path(cr);
+    setColor(cr, GRASS);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    outline(cr, tile);
+    sunflower(cr, size / 2 - 0.5, 29, 22);
+    save(c, "icon.png");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -443,5 +469,6 @@ int main(int argc, char** argv) {
     controls();
     teamLogo();
     titleLogo();
+    windowIcon();
     return 0;
 }

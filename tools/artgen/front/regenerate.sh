@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates the front end's pictures (logos, sky, hills, clouds, loading bar, chickens, bees,
-# slider, check box) into Data/. The build never runs this; the results are committed.
+# slider, check box) and the window's icon into Data/. The build never runs this; the results
+# are committed.
 #   tools/artgen/front/regenerate.sh [BUILD_DIR]
 # BUILD_DIR defaults to $MEADOW_BUILD_DIR, else build/; MEADOW_JOBS as scripts/build.
 set -euo pipefail
