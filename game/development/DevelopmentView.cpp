@@ -112,6 +112,16 @@ cDevelopmentView::~cDevelopmentView() {
     } catch (...) {
         // A failed write at shut-down is already in the error log; nothing may leave a destructor.
     }
+    // A level still open when the program ends (its window closed) goes with the map, while the
+    // model and the controller it shows stand; its owner's hand-back never comes.
+    if (m_levelScreen) {
+        if (m_controller && m_controller->getLevelView() == m_levelScreen->getLevelView())
+            m_controller->setLevelView(nullptr);
+        auto* widget = dynamic_cast<Engine::IFrameWidget*>(m_levelScreen);
+        if (!widget || Engine::isWidgetAlive(widget))
+            delete m_levelScreen;
+        m_levelScreen = nullptr;
+    }
     if (m_savedLevelPrompt)
         Engine::deleteWidgetLater(m_savedLevelPrompt);
     m_slideFinishedConnection.disconnect();
