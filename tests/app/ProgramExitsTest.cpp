@@ -285,6 +285,18 @@ Player::Step answerExit(bool yes) {
             }};
 }
 
+// The question answered no is deleted once it has faded out, not kept until the program ends.
+Player::Step questionFreed() {
+    return {"the answered question freed",
+            [] {
+                for (IFrameWidget* widget : getLiveWidgets())
+                    if (dynamic_cast<cExitDialog*>(widget))
+                        return false;
+                return menuShown();
+            },
+            [](Player&) {}};
+}
+
 Steps toLevel() {
     Steps steps = toMenu();
     steps.push_back(
@@ -331,17 +343,17 @@ const Way WAYS[] = {
      }},
     {"ExitNoThenExitYes",
      [] {
-         return with(toMenu(), {clickExit(), answerExit(false), clickExit(), answerExit(true)});
+         return with(toMenu(), {clickExit(), answerExit(false), questionFreed(), clickExit(), answerExit(true)});
      }},
     {"EscapeNoThenEscapeYes",
      [] {
          const Player::Step escape{"the menu's Escape", menuShown,
                                    [](Player& player) { player.tapKey(Platform::KEY_ESCAPE); }};
-         return with(toMenu(), {escape, answerExit(false), escape, answerExit(true)});
+         return with(toMenu(), {escape, answerExit(false), questionFreed(), escape, answerExit(true)});
      }},
     {"ExitNoThenCloseBox",
      [] {
-         return with(toMenu(), {clickExit(), answerExit(false), closeBox(menuShown)});
+         return with(toMenu(), {clickExit(), answerExit(false), questionFreed(), closeBox(menuShown)});
      }},
     {"MenuAltF4", [] { return with(toMenu(), {altF4(menuShown)}); }},
     {"MenuCloseBox", [] { return with(toMenu(), {closeBox(menuShown)}); }},
