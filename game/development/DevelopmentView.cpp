@@ -112,14 +112,12 @@ cDevelopmentView::~cDevelopmentView() {
     } catch (...) {
         // A failed write at shut-down is already in the error log; nothing may leave a destructor.
     }
-    // A level still open when the program ends (its window closed) goes with the map, while the
-    // model and the controller it shows stand; its owner's hand-back never comes.
+    // A level still open when the program ends (its window closed) is closed with the map: the
+    // screen goes to the deferred deletion, as when the player leaves it for the main menu.
     if (m_levelScreen) {
-        if (m_controller && m_controller->getLevelView() == m_levelScreen->getLevelView())
+        if (m_controller)
             m_controller->setLevelView(nullptr);
-        auto* widget = dynamic_cast<Engine::IFrameWidget*>(m_levelScreen);
-        if (!widget || Engine::isWidgetAlive(widget))
-            delete m_levelScreen;
+        m_levelScreen->close();
         m_levelScreen = nullptr;
     }
     if (m_savedLevelPrompt)

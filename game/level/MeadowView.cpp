@@ -83,12 +83,6 @@ cMeadowView::~cMeadowView() {
         delete m_resultsView;
     if (isWidgetAlive(m_clouds))
         delete m_clouds;
-    // So are the field and the vehicles, which clearLevel hands over: a board deleted with its
-    // level still on (the program closed during a level) takes them along.
-    if (m_vehiclePanel && isWidgetAlive(m_vehiclePanel->getWidget()))
-        delete m_vehiclePanel->getWidget();
-    if (isWidgetAlive(m_fieldView))
-        delete m_fieldView;
 }
 
 void cMeadowView::loadXML(const IXmlNode* node) {
