@@ -1,6 +1,9 @@
 // libFuzzer target: arbitrary bytes as a character file of the map, loaded by the heroine's and
 // the cat's models, then walked: nearest node, neighbours and the path between the first and
 // the last node. A malformed file must end in a thrown message, never in a crash or a hang.
+// An element that copies another one reads that one from the shipped data folder.
+
+#include "fuzz/FuzzServices.h"
 
 #include "engine/core/XmlDocument.h"
 #include "game/development/CatPersonModel.h"
@@ -31,9 +34,9 @@ void walk(cPersonageModel& character) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 16)
         return 0;
+    FuzzServices::start();
     Engine::cXmlDocument input;
     try {
-        // An element that copies another one reads that one through the file system, which is not here.
         if (!input.parseBytes(data, size))
             return 0;
     } catch (const std::string&) {

@@ -1,6 +1,8 @@
 // libFuzzer target: XML text loaded as each button and control (their keys and child elements),
-// then their hit tests, list layout, thumb placement and progress quad. There are no services:
-// pictures, masks and sounds resolve to nothing and no input is registered.
+// then their hit tests, list layout, thumb placement and progress quad. Pictures, masks, fonts
+// and sounds come from the shipped data folder, as in the game; no input is registered.
+
+#include "fuzz/FuzzServices.h"
 
 #include "engine/core/XmlDocument.h"
 #include "engine/gui/CheckBox.h"
@@ -21,6 +23,7 @@ template <class Control> void exercise(const Engine::cXmlDocument& document) {
         control.prepareDraw();
         control.hitTest(Engine::cVector2(3, 4));
     } catch (const std::string&) {
+    } catch (const std::wstring&) {
     } catch (const char*) {
     }
 }
@@ -28,6 +31,7 @@ template <class Control> void exercise(const Engine::cXmlDocument& document) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzServices::start();
     Engine::cXmlDocument document;
     try {
         if (!document.parseBytes(data, size))
@@ -57,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         button.loadXML(&document);
         button.isPointInside(Engine::cVector2(1, 2));
     } catch (const std::string&) {
+    } catch (const std::wstring&) {
     } catch (const char*) {
     }
     return 0;

@@ -1,32 +1,38 @@
 // libFuzzer target: a levels file read by the board model, every level set up in the editor
-// and in play, folded back and written as text again.
+// and in play, folded back and written as text again. The board rules are the shipped ones.
 
 #include "engine/core/XmlDocument.h"
 #include "game/model/MeadowModel.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 namespace {
 
-const char kModelXml[] =
-    "<Model max_objects_on_level=\"3\" max_vehicle_slots=\"3\" color_groups_amount=\"4\" vehicle_money_param=\"1.5\" "
-    "first_level_objects=\"1_2_3_4\"><GameObjects>"
-    "<O type=\"1\" category=\"1\" color_group=\"0\"><Rule amount=\"3\" money=\"5\"/></O>"
-    "<O type=\"2\" category=\"1\" color_group=\"1\"><Rule amount=\"3\" money=\"5\"/></O>"
-    "<O type=\"3\" category=\"1\" color_group=\"2\"><Rule amount=\"3\" money=\"5\"/></O>"
-    "<O type=\"4\" category=\"1\" color_group=\"3\"><Rule amount=\"3\" money=\"5\"/></O>"
-    "</GameObjects><GameResources><R id=\"money\" type=\"1\"/></GameResources><Units/>"
-    "<LevelAchievements><A id=\"0\"/><A id=\"1\"/><A id=\"2\"/><A id=\"3\"/></LevelAchievements></Model>";
+// The levels are read against the game's own board rules, as the game reads them.
+const std::string& shippedModel() {
+    static const std::string text = [] {
+        std::ifstream file(MEADOW_DATA_DIR "/Meadow/Model/GameModel.xml", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (bytes.empty())
+            std::abort();
+        return bytes;
+    }();
+    return text;
+}
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Engine::cXmlDocument modelDocument;
-    if (!modelDocument.parseBytes(reinterpret_cast<const uint8_t*>(kModelXml), sizeof(kModelXml) - 1))
+    const std::string& rules = shippedModel();
+    if (!modelDocument.parseBytes(reinterpret_cast<const uint8_t*>(rules.data()), rules.size()))
         return 0;
     Engine::cXmlDocument levelsDocument;
     if (!levelsDocument.parseBytes(data, size))

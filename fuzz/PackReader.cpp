@@ -77,5 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } catch (...) {
         }
     }
+    // Nothing of the run is left in the temporary folder.
+    std::remove(packPath().c_str());
     return 0;
 }

@@ -1,6 +1,8 @@
 // libFuzzer target: XML text loaded as a fader layout (widget, sprite, visual, panel and
-// background keys), then a few frames' worth of the fader and its sprites' draw records.
-// There are no services: pictures, meshes and animations resolve to nothing.
+// background keys), then a few frames' worth of the fader and its sprites' draw records. The
+// pictures, fonts and sounds it names come from the shipped data folder, as in the game.
+
+#include "fuzz/FuzzServices.h"
 
 #include "engine/core/String.h"
 #include "engine/core/XmlDocument.h"
@@ -29,6 +31,7 @@ void prepareAll(Engine::cWidget& widget) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzServices::start();
     Engine::cXmlDocument document;
     try {
         if (!document.parseBytes(data, size))
@@ -40,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fader.fadeOut();
         prepareAll(fader);
     } catch (const std::string&) {
+    } catch (const std::wstring&) {
     } catch (const char*) {
     }
     return 0;

@@ -1,5 +1,8 @@
 // libFuzzer target: XML text through the document reader, "copy" and "remove" included, then a
-// walk over the tree with the typed getters.
+// walk over the tree with the typed getters. A "copy" from another file reads it from the
+// shipped data folder.
+
+#include "fuzz/FuzzServices.h"
 
 #include "engine/core/String.h"
 #include "engine/core/XmlDocument.h"
@@ -33,12 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Inputs starting with '>' belong to the binary form's target.
     if (size > 0 && data[0] == '>')
         return 0;
+    FuzzServices::start();
     Engine::cXmlDocument document;
     try {
         if (document.parseBytes(data, size))
             walk(document, 0);
     } catch (const Engine::cStringA&) {
-        // A "copy" from another file: there is no file system here.
     } catch (const std::string&) {
     }
     return 0;

@@ -112,6 +112,14 @@ cDevelopmentView::~cDevelopmentView() {
     } catch (...) {
         // A failed write at shut-down is already in the error log; nothing may leave a destructor.
     }
+    // A level still open when the program ends (its window closed) is closed with the map: the
+    // screen goes to the deferred deletion, as when the player leaves it for the main menu.
+    if (m_levelScreen) {
+        if (m_controller)
+            m_controller->setLevelView(nullptr);
+        m_levelScreen->close();
+        m_levelScreen = nullptr;
+    }
     if (m_savedLevelPrompt)
         Engine::deleteWidgetLater(m_savedLevelPrompt);
     m_slideFinishedConnection.disconnect();

@@ -1,5 +1,6 @@
 #include "game/shell/GameMenuDlg.h"
 
+#include "engine/core/WidgetSets.h"
 #include "engine/core/XmlNode.h"
 #include "engine/gui/LayoutFile.h"
 #include "engine/gui/TextButton.h"
@@ -31,10 +32,9 @@ cGameMenuDlg::cGameMenuDlg()
 
 cGameMenuDlg::~cGameMenuDlg() {
     m_keys.removeAll();
-    if (m_question) {
-        m_question->m_onYes = nullptr;
-        m_question->m_onNo = nullptr;
-    }
+    // A question still open when the program ends (its window closed) goes with the menu.
+    if (m_question && isWidgetAlive(m_question))
+        delete m_question;
 }
 
 void cGameMenuDlg::loadXML(const IXmlNode* node) {

@@ -15,12 +15,15 @@
 #include "game/model/GameServices.h"
 #include "game/shell/AwardManager.h"
 #include "game/shell/AwardTipDlg.h"
+#include "game/shell/Credits.h"
+#include "game/shell/ExitDialog.h"
 #include "game/shell/FrontEnd.h"
 #include "game/shell/GameSounds.h"
 #include "game/shell/LoadingScreen.h"
 #include "game/shell/LogoScreen.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/MatchStatistics.h"
+#include "game/shell/Options.h"
 #include "game/shell/TipManager.h"
 #include "game/shell/TutorialManager.h"
 
@@ -68,6 +71,14 @@ void openAwardsDialog(std::function<void()> closed) {
 void startPlayerTutorial() {
     delete cTutorialManager::getInstance();
     new cTutorialManager();
+}
+
+bool isFrontEndWindow(IFrameWidget* widget) {
+    auto* root = dynamic_cast<cWidget*>(widget);
+    return root && !root->getParent() &&
+           (dynamic_cast<cLogoScreen*>(root) || dynamic_cast<cLoadingScreen*>(root) ||
+            dynamic_cast<cNewUserDialog*>(root) || dynamic_cast<cSelectUserDialog*>(root) ||
+            dynamic_cast<cExitDialog*>(root) || dynamic_cast<cOptions*>(root) || dynamic_cast<cCredits*>(root));
 }
 
 } // namespace
@@ -140,12 +151,16 @@ bool onDestroyGame(void*) {
     delete getMainMenu();
     delete cProfileManager::getInstance();
     // A program closed during its start leaves the logo or the loading screen, which delete
-    // themselves only when they hand over; then what the screens handed to the deferred deletion.
+    // themselves only when they hand over; closed over a dialog of the front end, that dialog,
+    // which deletes itself only once answered. Then what the screens handed to the deferred
+    // deletion.
     for (IFrameWidget* widget : tWidgetSet(getLiveWidgets()))
-        if (isWidgetAlive(widget) && (dynamic_cast<cLogoScreen*>(widget) || dynamic_cast<cLoadingScreen*>(widget)))
+        if (isWidgetAlive(widget) && isFrontEndWindow(widget))
             delete widget;
     while (!getPendingDeletions().empty())
         flushDeferredDeletions();
+    // Last, as the screens and dialogs above may play a sound as they go.
+    delete cGameSounds::getInstance();
     return true;
 }
 

@@ -98,6 +98,13 @@ protected:
         ui.run(1.0f);
     }
 
+    // The fake boards a test gives the map outlive the game, whose end closes the open one.
+    TestMap::FakeFactory& fakeBoards() {
+        m_fakeBoards = std::make_unique<TestMap::FakeFactory>();
+        return *m_fakeBoards;
+    }
+
+    std::unique_ptr<TestMap::FakeFactory> m_fakeBoards;
     Session session{false, true};
     TestSupport::UiHarness& ui = session.ui;
     std::unique_ptr<Engine::cProfileManager> profile;
@@ -132,7 +139,7 @@ TEST_F(GameWiringTest, StartUpFillsEveryGameServiceSlot) {
 }
 
 TEST_F(GameWiringTest, StartPlaysALevelThenTheMapLeadsBackToTheMenu) {
-    TestMap::FakeFactory boards;
+    TestMap::FakeFactory& boards = fakeBoards();
     cMainMenu* menu = startGame();
     cDevelopmentView::setLevelScreenFactory(&boards);
     ASSERT_NE(menu, nullptr);
@@ -173,7 +180,7 @@ TEST_F(GameWiringTest, StartPlaysALevelThenTheMapLeadsBackToTheMenu) {
 }
 
 TEST_F(GameWiringTest, TheInGameMenusMainMenuKeepsTheLevelAndTheNextStartOffersIt) {
-    TestMap::FakeFactory boards;
+    TestMap::FakeFactory& boards = fakeBoards();
     cMainMenu* menu = startGame();
     cDevelopmentView::setLevelScreenFactory(&boards);
     ASSERT_NE(menu, nullptr);
