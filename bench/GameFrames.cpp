@@ -32,7 +32,6 @@
 
 #include "bench/frames/FrameFloor.h"
 #include "engine/media/TextureFactory.h"
-#include "engine/platform/System.h"
 #include "engine/platform/gl/GlRenderDevice.h"
 #include "game/level/results/AchievementsView.h"
 #include "game/model/CellModel.h"
@@ -430,8 +429,6 @@ BENCHMARK(PlayedSession)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv) {
     setenv("MEADOW_HEADLESS", "1", 0);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    // The heap as the program's application sets it up; the harness starts no application.
-    Platform::returnLargeBlocksToTheSystem();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
