@@ -6,7 +6,8 @@
 // - peak resident memory at the main menu, and after a played level (the first level: cascades,
 //   its end, the results, back on the map), against the drawing floor with the pictures the
 //   program had loaded by then (one at a time, each drawn once: the least memory that shows them);
-// - the map's frame: the game thread's CPU per frame on the map after the level, 400 frames.
+// - the map's frame: the game thread's CPU per frame on the map after the level, 400 frames (the
+//   mean, and the median frame), with the process's CPU and the wall time per frame beside it.
 // The program is the game's own: its application, services and frame loop, its real sound system
 // mixing on a thread of its own at the output's pace (as the sound card's callback would), on the
 // shipped data folder (with the logos off) drawn on Mesa's headless EGL by the software renderer.
@@ -150,7 +151,11 @@ struct cDriver {
     int waited = 0;
     int frames = 0;
     double cpuBefore = 0;
+    double processBefore = 0;
+    long long wallBefore = 0;
     std::vector<double> mapFrameMs;
+    double mapProcessMs = 0;
+    double mapWallMs = 0;
     float cursorX = 0, cursorY = 0;
     int releaseIn = 0;
     bool failed = false;
@@ -373,14 +378,23 @@ void onFrame() {
             d.step = cDriver::MAP_FRAMES;
             d.frames = 0;
             d.cpuBefore = threadCpuSeconds();
+            d.processBefore = processCpuSeconds();
+            d.wallBefore = monotonicNs();
         }
         return;
     case cDriver::MAP_FRAMES: {
         const double now = threadCpuSeconds();
+        const double process = processCpuSeconds();
+        const long long wall = monotonicNs();
         // The first frames settle what the map starts; then 400 frames are timed.
-        if (d.frames++ >= 40)
+        if (d.frames++ >= 40) {
             d.mapFrameMs.push_back((now - d.cpuBefore) * 1000.0);
+            d.mapProcessMs += (process - d.processBefore) * 1000.0;
+            d.mapWallMs += double(wall - d.wallBefore) * 1e-6;
+        }
         d.cpuBefore = now;
+        d.processBefore = process;
+        d.wallBefore = wall;
         if (d.mapFrameMs.size() >= 400)
             finish();
         return;
@@ -445,7 +459,11 @@ int runProgram(bool level, const std::string& dataFolder, const std::string& res
         double sum = 0;
         for (double ms : frames)
             sum += ms;
-        out << "level_rss_MB=" << g_driver.levelRss << "\nmap_frame_ms=" << sum / double(frames.size()) << "\n";
+        const double count = double(frames.size());
+        out << "level_rss_MB=" << g_driver.levelRss << "\nmap_frame_ms=" << sum / count
+            << "\nmap_frame_median_ms=" << frames[frames.size() / 2]
+            << "\nmap_process_ms=" << g_driver.mapProcessMs / count << "\nmap_wall_ms=" << g_driver.mapWallMs / count
+            << "\n";
     }
     for (const std::string& name : g_driver.menuPictures)
         out << "menu_picture=" << name << "\n";
@@ -598,7 +616,8 @@ int runAll(const std::string& self, int runs) {
     std::printf("load average before: %s   %u cores   %d runs, program and floors in turn\n", loadAverage().c_str(),
                 std::thread::hardware_concurrency(), runs);
     cSeries startProgram, startFloor, startPairs, cpuProgram, cpuFloor, cpuPairs, gameThreadCpu, menuFrames, load;
-    cSeries menuRss, menuFloorRss, levelRss, levelFloorRss, mapFrame, soundMb, loaded;
+    cSeries menuRss, menuFloorRss, levelRss, levelFloorRss, mapFrame, mapMedian, mapProcess, mapWall, levelLoad;
+    cSeries soundMb, loaded;
     size_t menuCount = 0, levelCount = 0;
     // The resource manager names files in lower case; the floor opens them by their own names.
     std::map<std::string, std::string> realNames;
@@ -678,6 +697,11 @@ int runAll(const std::string& self, int runs) {
                 levelRss.values.push_back(number(values, "level_rss_MB"));
                 levelFloorRss.values.push_back(number(drawn, "peak_rss_MB"));
                 mapFrame.values.push_back(number(values, "map_frame_ms"));
+                mapMedian.values.push_back(number(values, "map_frame_median_ms"));
+                mapProcess.values.push_back(number(values, "map_process_ms"));
+                mapWall.values.push_back(number(values, "map_wall_ms"));
+                levelLoad.values.push_back(loadBefore);
+                levelLoad.values.push_back(loadNow());
             }
         }
     }
@@ -692,9 +716,13 @@ int runAll(const std::string& self, int runs) {
     printRow("peak resident memory at the main menu", "MB", menuRss, &menuFloorRss, 1.05);
     printRow("peak resident memory after a played level", "MB", levelRss, &levelFloorRss, 1.10);
     printRow("map frame, game thread CPU", "ms", mapFrame, nullptr, 1.0);
+    printRow("  its median frame", "ms", mapMedian, nullptr, 0);
+    printRow("  process CPU (the renderer's threads too)", "ms", mapProcess, nullptr, 0);
+    printRow("  wall time", "ms", mapWall, nullptr, 0);
     printRow("  sounds held at the main menu", "MB", soundMb, nullptr, 0);
     std::printf("pictures the floors show: %zu at the menu, %zu after the level\n", menuCount, levelCount);
-    std::printf("load average (1 min) around the start pairs: %.2f-%.2f\n", load.least(), load.most());
+    std::printf("load average (1 min) around the start pairs: %.2f-%.2f, the level's runs: %.2f-%.2f\n", load.least(),
+                load.most(), levelLoad.least(), levelLoad.most());
     std::printf("load average after: %s\n", loadAverage().c_str());
     fs::remove_all(work);
     return 0;

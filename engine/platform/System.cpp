@@ -85,6 +85,11 @@ void returnLargeBlocksToTheSystem() {
     // A fixed threshold also stops glibc from raising it after the first large block is freed,
     // after which every decoded picture of that size stayed in the heap once freed.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    // A fixed threshold leaves the heap's trim threshold at 128 kB, where glibc would have raised
+    // it with the other: the software renderer's 64 kB blocks, taken and freed every frame, then
+    // gave the heap's top back to the system each frame (a TLB flush on every core the renderer's
+    // threads run on) and faulted it in again. Free blocks below what is mapped apart may stay.
+    mallopt(M_TRIM_THRESHOLD, 1 << 20);
 }
 
 } // namespace Platform

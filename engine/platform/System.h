@@ -14,7 +14,8 @@ std::string getExecutablePath();
 // absolute path, else ~/.local/share. Created when missing.
 std::string getUserDataFolder();
 // Blocks of a megabyte or more (decoded pictures and sounds) are mapped apart and go back to the
-// system when freed, instead of staying in the heap.
+// system when freed, instead of staying in the heap; the heap keeps up to a megabyte free at its
+// top for the blocks a frame takes and frees.
 void returnLargeBlocksToTheSystem();
 // The system's text for the last failed call (errno); empty when there is none.
 std::string lastErrorText();

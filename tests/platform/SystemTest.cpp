@@ -1,9 +1,13 @@
 #include "engine/platform/System.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <unistd.h>
 
 using namespace Platform;
 
@@ -62,4 +66,42 @@ TEST(SystemTest, ExecutablePathAndErrorText) {
     errno = 0;
     EXPECT_EQ(lastErrorText(), "");
     EXPECT_TRUE(isHeadless());
+}
+
+// Large blocks go back to the system each time they are freed, the second one too (glibc would
+// have raised its threshold after the first). The smaller blocks a frame takes and frees stay in
+// the heap: frame after frame, the heap's top is neither given back nor taken again.
+TEST(SystemTest, LargeBlocksGoBackWhileAFramesBlocksStayInTheHeap) {
+    returnLargeBlocksToTheSystem();
+    for (int round = 0; round < 2; ++round) {
+        const size_t mapped = mallinfo2().hblkhd;
+        char* block = static_cast<char*>(std::malloc(2 << 20));
+        ASSERT_NE(block, nullptr);
+        std::memset(block, 1, 2 << 20);
+        EXPECT_GE(mallinfo2().hblkhd, mapped + (2 << 20)) << "round " << round;
+        std::free(block);
+        EXPECT_EQ(mallinfo2().hblkhd, mapped) << "round " << round;
+    }
+
+    malloc_trim(0);
+    // Held in an array: a vector's own buffer above the blocks would keep them off the top.
+    const auto frame = [] {
+        std::array<char*, 6> blocks{};
+        for (char*& block : blocks) {
+            block = static_cast<char*>(std::malloc(96 << 10));
+            std::memset(block, 1, 96 << 10);
+        }
+        const void* held = sbrk(0);
+        for (char* block : blocks)
+            std::free(block);
+        return held;
+    };
+    const void* before = sbrk(0);
+    const void* held = frame();
+    ASSERT_GT(held, before) << "the blocks did not come from the heap's top";
+    EXPECT_EQ(sbrk(0), held);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(frame(), held) << "frame " << i;
+        EXPECT_EQ(sbrk(0), held) << "frame " << i;
+    }
 }
