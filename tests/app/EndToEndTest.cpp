@@ -12,6 +12,7 @@
 #include "engine/media/SoundDecoder.h"
 #include "engine/media/SoundSystem.h"
 #include "engine/platform/AudioOutput.h"
+#include "engine/platform/KeyCodes.h"
 #include "game/development/DevelopmentView.h"
 #include "game/level/MeadowView.h"
 #include "game/level/field/NoMovesPanel.h"
@@ -21,6 +22,7 @@
 #include "game/model/MeadowObjectModel.h"
 #include "game/model/Signal.h"
 #include "game/shell/ActionQueue.h"
+#include "game/shell/ExitDialog.h"
 #include "game/shell/GameSounds.h"
 #include "game/shell/MainMenu.h"
 #include "tests/app/EndToEndPlayer.h"
@@ -372,6 +374,37 @@ TEST_F(EndToEndTest, ARunEndedWhileTheNoMovesPanelShowsTearsDownWhateverTheOrder
     delete panel;
     EXPECT_EQ(Engine::getPendingDeletions().count(queue), 0u) << "a deleted queue waits for deletion";
     // The run's end sweeps the other roots and flushes the deferred deletions.
+}
+
+// A low frame rate puts the click on Play and an Escape pressed just after into one frame: they
+// act in the order they were made, so the saved level is offered and no exit question comes.
+TEST_F(EndToEndTest, PlayThenEscapeInOneFrameOpensTheSavedLevelNotTheExitQuestion) {
+    GameRun run(userFolder());
+    ScriptedPlayer player(run);
+    ASSERT_TRUE(player.reachFrontEnd()) << player.describe();
+    ASSERT_TRUE(player.createPlayer(L"Sam")) << player.describe();
+    ASSERT_TRUE(player.startFromMenu()) << player.describe();
+    ASSERT_GT(player.playMoves(1), 0) << player.describe();
+    ASSERT_TRUE(player.leaveLevelForMenu()) << player.describe();
+    ASSERT_TRUE(player.runUntil([&] { return player.menuShown(); })) << player.describe();
+
+    TestSupport::UiHarness& ui = player.ui();
+    const Engine::cVector2 play = getMainMenu()->getStartButton()->getPosition();
+    ui.moveTo(play.x, play.y);
+    ui.step();
+    ui.press();
+    ui.release();
+    ui.keyDown(Platform::KEY_ESCAPE);
+    ui.step();
+    ui.keyUp(Platform::KEY_ESCAPE);
+    bool exitAsked = false;
+    const bool offered = player.runUntil([&] {
+        for (Engine::IFrameWidget* widget : Engine::getLiveWidgets())
+            exitAsked = exitAsked || dynamic_cast<cExitDialog*>(widget) != nullptr;
+        return player.savedLevelOffered();
+    });
+    EXPECT_TRUE(offered) << player.describe();
+    EXPECT_FALSE(exitAsked) << player.describe();
 }
 
 } // namespace
