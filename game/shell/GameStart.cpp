@@ -21,6 +21,7 @@
 #include "game/shell/LogoScreen.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/MatchStatistics.h"
+#include "game/shell/Options.h"
 #include "game/shell/TipManager.h"
 #include "game/shell/TutorialManager.h"
 
@@ -108,6 +109,7 @@ bool onCreateGame(void*) {
     GameServices::setQuitting(false);
     registerPlayerDialogs();
     registerAwardsAndTutorial();
+    startFullScreenNotice();
     cLogoScreen::resetKeyPairing();
     new cTipManager();
     // The loading's pictures decode on worker threads from here on: first those the first frame
@@ -128,6 +130,7 @@ bool onCreateGame(void*) {
 bool onDestroyGame(void*) {
     GameServices::setQuitting(true);
     endTexturePrefetch();
+    endFullScreenNotice();
     FrontEnd::destroyMap();
     delete cTutorialManager::getInstance();
     delete cAwardTipDlg::getInstance();
