@@ -84,8 +84,12 @@ private:
 cFullScreenNotice* g_notice = nullptr;
 
 void onFullScreenRefused() {
-    if (cOptions* options = cOptions::getInstance(); options && options->isVisible())
+    // Open options say it under their box, also when the setting went on and off unseen
+    // (Alt+Enter while they fade in).
+    if (cOptions* options = cOptions::getInstance(); options && options->isVisible()) {
+        options->getFullScreenNote()->show();
         return;
+    }
     // A sweep of the root widgets may have taken it.
     if (!g_notice || !isWidgetAlive(g_notice))
         g_notice = new cFullScreenNotice();

@@ -400,9 +400,8 @@ TEST_F(EndToEndTest, PlayThenEscapeInOneFrameOpensTheSavedLevelNotTheExitQuestio
     ui.step();
     ui.press();
     ui.release();
-    ui.keyDown(Platform::KEY_ESCAPE);
+    ui.tapKey(Platform::KEY_ESCAPE);
     ui.step();
-    ui.keyUp(Platform::KEY_ESCAPE);
     bool exitAsked = false;
     const bool offered = player.runUntil([&] {
         for (Engine::IFrameWidget* widget : Engine::getLiveWidgets())
@@ -446,8 +445,11 @@ TEST_F(EndToEndTest, AltEnterWithoutAWindowManagerSaysSoOnScreenOnce) {
     player.ui().run(5.0f);
     EXPECT_EQ(saying(), 0) << "for a few seconds";
 
+    // The switch back into a window centred it on the desktop; the harness clicks at (0, 0).
+    window->setClientPosition(0, 0);
     player.click(getMainMenu()->getOptionsButton());
-    ASSERT_TRUE(player.runUntil([] { return cOptions::getInstance() && cOptions::getInstance()->isEnabled(); }));
+    ASSERT_TRUE(player.runUntil([] { return cOptions::getInstance() && cOptions::getInstance()->isEnabled(); }))
+        << player.describe();
     altEnter();
     player.ui().steps(4);
     EXPECT_TRUE(cOptions::getInstance()->getFullScreenNote()->isVisible());
