@@ -1,6 +1,7 @@
 # Shared helpers: one static library per source folder, one test program per library.
 
-set(MEADOW_WARNINGS -Wall -Wextra)
+# A method that overrides must say so: one that overrides by accident is then seen.
+set(MEADOW_WARNINGS -Wall -Wextra -Wsuggest-override)
 
 # meadow_library(<target> [GLOB_DIRS dir...] [PUBLIC_LINK lib...] [PRIVATE_LINK lib...])
 # Collects every .cpp of the folder (and of the extra folders given) into a static library.

@@ -277,7 +277,7 @@ void cApplication::pumpMessages() {
     }
 }
 
-void cApplication::applyDisplayMode() {
+void cApplicationBase::applyDisplayMode() {
     cSettings* settings = getSettings();
     IGraphicsLink* graphics = getGraphicsLink();
     if (!settings || !graphics)

@@ -42,7 +42,9 @@ public:
     virtual void run() { onFrame(); }
     // Calls the per-frame callback, when one is set.
     void onFrame();
-    virtual void applyDisplayMode() {}
+    // Alt+Enter: turns the full-screen setting over (off only, with the constant "only_windowed")
+    // and asks the graphics device to switch at its next frame.
+    virtual void applyDisplayMode();
     virtual bool onCreate();
     virtual bool onDestroy();
     virtual void pumpMessages() {}
@@ -69,7 +71,6 @@ public:
     // Calls the create callback, runs frames until WM_QUIT, then calls the destroy callback.
     // When a failure leaves the loop instead, the destructor calls the destroy callback.
     void runMainLoop();
-    void applyDisplayMode() override;
     // Dispatches messages until WM_QUIT, without frames and without waiting.
     void pumpMessages() override;
     Platform::IWindow* getWindow() const override { return m_window; }

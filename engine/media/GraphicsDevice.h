@@ -73,6 +73,9 @@ public:
     virtual const cMatrix4& getScreenTransform() const = 0;
     virtual const cMatrix4& getProjection() const = 0;
     virtual const cMatrix4& getView() const = 0;
+    // Called each time full screen is asked for and the desktop refuses it (no window
+    // manager), after the setting has turned off; null calls nothing.
+    virtual void setFullscreenRefusedCallback(void (*callback)()) = 0;
 };
 
 // The graphics device; null when none exists.
@@ -123,6 +126,7 @@ public:
     const cMatrix4& getScreenTransform() const override { return m_screenTransform; }
     const cMatrix4& getProjection() const override { return m_projection; }
     const cMatrix4& getView() const override { return m_view; }
+    void setFullscreenRefusedCallback(void (*callback)()) override { m_fullscreenRefused = callback; }
 
     float getFps() const { return m_fps; }
     bool isFullscreen() const { return m_fullscreen; }
@@ -171,6 +175,7 @@ private:
 
     cMatrix4 m_projection, m_view, m_shaderMatrix;
     bool m_modeSwitchRequested = false;
+    void (*m_fullscreenRefused)() = nullptr;
     Platform::cPresentParameters m_presentParameters;
     bool m_fullscreen = false;
     bool m_framePresented = true;

@@ -57,6 +57,7 @@ cInputSystem::cInputSystem(std::unique_ptr<Platform::IInputDevices> devices) : m
     m_chars.reserve(QUEUE_SIZE);
     m_virtualKeys.reserve(QUEUE_SIZE);
     m_events.reserve(Platform::INPUT_BUFFER_SIZE);
+    m_changes.reserve(Platform::INPUT_BUFFER_SIZE);
     m_gathered.reserve(64);
     m_savedCursor = m_devices->getCursor();
     buildKeyNames();
@@ -226,14 +227,11 @@ void cInputSystem::pollInput() {
 
     m_gathered.clear();
 
+    m_changes.clear();
     if (readDevice(m_devices->keyboard())) {
-        for (const auto& event : m_events) {
-            if (event.index < 0 || event.index >= Platform::KEY_CODE_COUNT)
-                continue;
-            ++g_eventCount;
-            gather(event.index + (event.pressed ? INPUT_KEY_PRESSED_BASE : 0));
-            gather(INPUT_ANY);
-        }
+        for (const auto& event : m_events)
+            if (event.index >= 0 && event.index < Platform::KEY_CODE_COUNT)
+                m_changes.push_back({event.sequence, event.index + (event.pressed ? INPUT_KEY_PRESSED_BASE : 0)});
     }
 
     if (readDevice(m_devices->mouse())) {
@@ -244,22 +242,29 @@ void cInputSystem::pollInput() {
             int button = event.index;
             if (swapped && button < 2)
                 button = 1 - button;
-            ++g_eventCount;
-            gather((event.pressed ? INPUT_MOUSE_BUTTON_DOWN : INPUT_MOUSE_BUTTON_UP) + button);
-            gather(INPUT_ANY);
+            m_changes.push_back(
+                {event.sequence, (event.pressed ? INPUT_MOUSE_BUTTON_DOWN : INPUT_MOUSE_BUTTON_UP) + button});
         }
     }
 
     Platform::IJoystickDevice* joystick = m_devices->joystick();
     if (joystick && readDevice(*joystick)) {
-        for (const auto& event : m_events) {
-            if (event.index < 0 || event.index >= Platform::JOYSTICK_BUTTON_COUNT)
-                continue;
-            ++g_eventCount;
-            gather((event.pressed ? INPUT_JOY_BUTTON_DOWN : INPUT_JOY_BUTTON_UP) + event.index);
-            gather(INPUT_ANY);
-        }
+        for (const auto& event : m_events)
+            if (event.index >= 0 && event.index < Platform::JOYSTICK_BUTTON_COUNT)
+                m_changes.push_back(
+                    {event.sequence, (event.pressed ? INPUT_JOY_BUTTON_DOWN : INPUT_JOY_BUTTON_UP) + event.index});
     }
+
+    // Each device keeps its own buffer; a click and then a key of one frame must act in that
+    // order, or the key may answer for a screen the click has already left.
+    std::stable_sort(m_changes.begin(), m_changes.end(),
+                     [](const sChange& a, const sChange& b) { return Platform::comesBefore(a.sequence, b.sequence); });
+    for (const sChange& change : m_changes) {
+        ++g_eventCount;
+        gather(change.code);
+        gather(INPUT_ANY);
+    }
+    m_changes.clear();
 
     if (m_clickRequested) {
         m_clickRequested = false;

@@ -193,6 +193,11 @@ public:
 
 private:
     using tCallPair = cCallbackSet<tInputCallback>::Pair;
+    // A device's change as an event code, with its place among the changes of every device.
+    struct sChange {
+        uint32_t sequence;
+        int code;
+    };
     struct sGathered {
         int code;
         uint32_t event;
@@ -209,6 +214,7 @@ private:
 
     std::unique_ptr<Platform::IInputDevices> m_devices;
     std::vector<Platform::sButtonEvent> m_events;
+    std::vector<sChange> m_changes;
     std::vector<uint16_t> m_chars;
     std::vector<int> m_virtualKeys;
     cCallbackSet<tInputCallback> m_keyCallbacks[INPUT_CODE_COUNT];

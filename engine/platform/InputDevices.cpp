@@ -4,7 +4,14 @@
 #include "engine/platform/System.h"
 #include "engine/platform/headless/ScriptedInputDevices.h"
 
+#include <atomic>
+
 namespace Platform {
+
+uint32_t nextInputSequence() {
+    static std::atomic<uint32_t> s_next{1};
+    return s_next.fetch_add(1, std::memory_order_relaxed);
+}
 
 std::unique_ptr<IInputDevices> createInputDevices() {
     if (isHeadless() || !getDisplayBackend().createInputDevices)

@@ -19,11 +19,21 @@ enum class eDeviceResult {
     FAILED,       // anything else; skip it for this frame
 };
 
-// One buffered change of a key or button.
+// One buffered change of a key or button. The sequence numbers of every device's changes grow
+// in one row (nextInputSequence), so that the changes of one frame can be put back in the order
+// the player made them, keys and buttons interleaved.
 struct sButtonEvent {
     int index = 0;
     bool pressed = false;
+    uint32_t sequence = 0;
 };
+
+// The number of the next buffered change of any device; thread-safe, wraps after 2^32.
+uint32_t nextInputSequence();
+// Whether change a came before change b (within half the number range of each other).
+inline bool comesBefore(uint32_t a, uint32_t b) {
+    return int32_t(a - b) < 0;
+}
 
 // Relative movement since the last state read.
 struct sMouseState {

@@ -46,9 +46,13 @@ public:
     virtual void setClientPosition(int x, int y) = 0;
     virtual void getClientPosition(int& x, int& y) const = 0;
     // Full screen keeps the desktop's size; a desktop that cannot (no window manager) leaves
-    // the window as it is, and isFullscreen stays false.
+    // the window as it is, and isFullscreen stays false. A window manager may apply it later
+    // (a hidden window goes full screen when shown), so the size right after says nothing.
     virtual void setFullscreen(bool fullscreen) = 0;
     virtual bool isFullscreen() const = 0;
+    // Whether the desktop shows windows full screen (a window manager runs); asked of the
+    // window system, so the answer holds at once, also before the window is shown.
+    virtual bool canGoFullscreen() const = 0;
     virtual void getDesktopSize(int& width, int& height) const = 0;
     virtual void getWorkArea(int& x, int& y, int& width, int& height) const = 0;
     // Shows a black picture, for runs without a graphics device drawing into the window.

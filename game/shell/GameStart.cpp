@@ -119,6 +119,7 @@ bool onCreateGame(void*) {
     GameServices::setQuitting(false);
     registerPlayerDialogs();
     registerAwardsAndTutorial();
+    startFullScreenNotice();
     cLogoScreen::resetKeyPairing();
     new cTipManager();
     // The loading's pictures decode on worker threads from here on: first those the first frame
@@ -139,6 +140,7 @@ bool onCreateGame(void*) {
 bool onDestroyGame(void*) {
     GameServices::setQuitting(true);
     endTexturePrefetch();
+    endFullScreenNotice();
     FrontEnd::destroyMap();
     delete cTutorialManager::getInstance();
     delete cAwardTipDlg::getInstance();

@@ -16,12 +16,12 @@ void registerPlayerDialogs();
 // Makes the board controller's award managers cAwardManagers, opens cAwardTipDlg for the menus'
 // awards buttons, and gives each player who becomes current a new cTutorialManager.
 void registerAwardsAndTutorial();
-// Registers the player dialogs, the awards and the tutorial, and creates the tip manager, the sound table and the logo
-// screen, the first screen.
+// Registers the player dialogs, the awards, the tutorial and the full-screen notice, and creates
+// the tip manager, the sound table and the logo screen, the first screen.
 bool onCreateGame(void* commandLine);
 // Deletes the map, the tutorial, the awards dialog, the tip manager, the match statistics, the
-// main menu and the profile manager, each when it exists, and forgets the award and tutorial
-// registrations.
+// main menu and the profile manager, each when it exists, and forgets the award, tutorial and
+// full-screen notice registrations.
 bool onDestroyGame(void* commandLine);
 // With "show_version" set: "window_title - v1.10".
 void makeWindowTitle(Engine::cApplicationDesc& desc);

@@ -1,9 +1,11 @@
 #include "game/shell/Options.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/FrameTimer.h"
 #include "engine/core/GraphicsLink.h"
 #include "engine/core/ProfileManager.h"
 #include "engine/core/Settings.h"
+#include "engine/core/WidgetSets.h"
 #include "engine/core/XmlNode.h"
 #include "engine/gui/CheckBox.h"
 #include "engine/gui/InputFront.h"
@@ -12,6 +14,7 @@
 #include "engine/gui/ProgressBar.h"
 #include "engine/gui/Slider.h"
 #include "engine/gui/TextButton.h"
+#include "engine/media/GraphicsDevice.h"
 #include "engine/media/SoundSystem.h"
 #include "engine/platform/Window.h"
 
@@ -46,7 +49,71 @@ int musicVolume() {
     return sound ? sound->getMusicVolume() : 0;
 }
 
+class cFullScreenNotice : public cLabel {
+public:
+    cFullScreenNotice() : cLabel(nullptr) { loadLayoutFile(*this, "UI/Options.xml"); }
+
+    void loadXML(const IXmlNode* node) override {
+        IXmlNode* element = nullptr;
+        if (node->findNode("FullScreenNotice", element))
+            cLabel::loadXML(element);
+    }
+    // A second refusal while it shows starts its time again: it is said once, not twice. No
+    // fade: a fading root widget holds every screen's frame hooks, and play goes on under it.
+    void say() {
+        m_left = SHOWN_SECONDS;
+        setAlphaValue(1.0f);
+        show();
+        enable();
+    }
+    void process() override {
+        cLabel::process();
+        if (IFrameTimer* timer = getFrameTimer())
+            m_left -= timer->getRealDelta();
+        if (m_left <= 0) {
+            hide();
+            disable();
+        }
+    }
+
+private:
+    static constexpr float SHOWN_SECONDS = 4.0f;
+    float m_left = 0;
+};
+
+cFullScreenNotice* g_notice = nullptr;
+
+void onFullScreenRefused() {
+    // Open options say it under their box, also when the setting went on and off unseen
+    // (Alt+Enter while they fade in).
+    if (cOptions* options = cOptions::getInstance(); options && options->isVisible()) {
+        options->getFullScreenNote()->show();
+        return;
+    }
+    // A sweep of the root widgets may have taken it.
+    if (!g_notice || !isWidgetAlive(g_notice))
+        g_notice = new cFullScreenNotice();
+    g_notice->say();
+}
+
 } // namespace
+
+void startFullScreenNotice() {
+    if (IGraphicsDevice* graphics = getGraphicsDevice())
+        graphics->setFullscreenRefusedCallback(onFullScreenRefused);
+}
+
+void endFullScreenNotice() {
+    if (IGraphicsDevice* graphics = getGraphicsDevice())
+        graphics->setFullscreenRefusedCallback(nullptr);
+    if (g_notice && isWidgetAlive(g_notice))
+        delete g_notice;
+    g_notice = nullptr;
+}
+
+cLabel* getFullScreenNotice() {
+    return g_notice && isWidgetAlive(g_notice) ? g_notice : nullptr;
+}
 
 bool isFullScreenSet() {
     bool on = false;

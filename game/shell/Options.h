@@ -69,3 +69,11 @@ private:
 
 // The full-screen setting ("graphics", "fullscreen"), off when missing.
 bool isFullScreenSet();
+
+// While the game runs, a refusal of full screen with the options closed (Alt+Enter on a desktop
+// without a window manager) is said for a few seconds by a notice over every screen, in the
+// options' layout ("FullScreenNotice"); open options say it under their box instead.
+void startFullScreenNotice();
+void endFullScreenNotice();
+// The notice once it has been needed, else null.
+Engine::cLabel* getFullScreenNotice();

@@ -5,13 +5,19 @@
 // player and resumed after a restart. A run that ends with the board's no-moves panel up tears
 // down whatever the order of its root widgets.
 
+#include "engine/core/Application.h"
 #include "engine/core/File.h"
 #include "engine/core/ProfileManager.h"
 #include "engine/core/WidgetSets.h"
+#include "engine/gui/Label.h"
 #include "engine/gui/TextButton.h"
 #include "engine/media/SoundDecoder.h"
 #include "engine/media/SoundSystem.h"
 #include "engine/platform/AudioOutput.h"
+#include "engine/platform/KeyCodes.h"
+#include "engine/platform/VirtualKeys.h"
+#include "engine/platform/WindowMessages.h"
+#include "engine/platform/headless/HeadlessWindow.h"
 #include "game/development/DevelopmentView.h"
 #include "game/level/MeadowView.h"
 #include "game/level/field/NoMovesPanel.h"
@@ -21,8 +27,10 @@
 #include "game/model/MeadowObjectModel.h"
 #include "game/model/Signal.h"
 #include "game/shell/ActionQueue.h"
+#include "game/shell/ExitDialog.h"
 #include "game/shell/GameSounds.h"
 #include "game/shell/MainMenu.h"
+#include "game/shell/Options.h"
 #include "tests/app/EndToEndPlayer.h"
 #include "tests/support/TempFolder.h"
 
@@ -372,6 +380,81 @@ TEST_F(EndToEndTest, ARunEndedWhileTheNoMovesPanelShowsTearsDownWhateverTheOrder
     delete panel;
     EXPECT_EQ(Engine::getPendingDeletions().count(queue), 0u) << "a deleted queue waits for deletion";
     // The run's end sweeps the other roots and flushes the deferred deletions.
+}
+
+// A low frame rate puts the click on Play and an Escape pressed just after into one frame: they
+// act in the order they were made, so the saved level is offered and no exit question comes.
+TEST_F(EndToEndTest, PlayThenEscapeInOneFrameOpensTheSavedLevelNotTheExitQuestion) {
+    GameRun run(userFolder());
+    ScriptedPlayer player(run);
+    ASSERT_TRUE(player.reachFrontEnd()) << player.describe();
+    ASSERT_TRUE(player.createPlayer(L"Sam")) << player.describe();
+    ASSERT_TRUE(player.startFromMenu()) << player.describe();
+    ASSERT_GT(player.playMoves(1), 0) << player.describe();
+    ASSERT_TRUE(player.leaveLevelForMenu()) << player.describe();
+    ASSERT_TRUE(player.runUntil([&] { return player.menuShown(); })) << player.describe();
+
+    TestSupport::UiHarness& ui = player.ui();
+    const Engine::cVector2 play = getMainMenu()->getStartButton()->getPosition();
+    ui.moveTo(play.x, play.y);
+    ui.step();
+    ui.press();
+    ui.release();
+    ui.tapKey(Platform::KEY_ESCAPE);
+    ui.step();
+    bool exitAsked = false;
+    const bool offered = player.runUntil([&] {
+        for (Engine::IFrameWidget* widget : Engine::getLiveWidgets())
+            exitAsked = exitAsked || dynamic_cast<cExitDialog*>(widget) != nullptr;
+        return player.savedLevelOffered();
+    });
+    EXPECT_TRUE(offered) << player.describe();
+    EXPECT_FALSE(exitAsked) << player.describe();
+}
+
+// Alt+Enter on a desktop without a window manager: the game says so on screen, once, in the
+// options' words, for a few seconds; with the options open their own note says it instead.
+TEST_F(EndToEndTest, AltEnterWithoutAWindowManagerSaysSoOnScreenOnce) {
+    const std::wstring words = L"Full screen needs a window manager on this desktop.";
+    GameRun run(userFolder());
+    ScriptedPlayer player(run);
+    ASSERT_TRUE(player.reachFrontEnd()) << player.describe();
+    ASSERT_TRUE(player.createPlayer(L"Robin")) << player.describe();
+    auto* window = dynamic_cast<Platform::cHeadlessWindow*>(Engine::getApplication()->getWindow());
+    ASSERT_NE(window, nullptr);
+    window->setWindowManager(false);
+    // The labels on screen that say it.
+    const auto saying = [&] {
+        int count = 0;
+        for (Engine::IFrameWidget* widget : Engine::getLiveWidgets())
+            if (auto* label = dynamic_cast<Engine::cLabel*>(widget))
+                count += label->isVisible() && label->getText() == words;
+        return count;
+    };
+    const auto altEnter = [] { Engine::mainWindowProc(Platform::WM_SYSKEYDOWN, Platform::VK_RETURN, 0); };
+
+    EXPECT_EQ(saying(), 0);
+    altEnter();
+    player.ui().steps(4);
+    EXPECT_EQ(saying(), 1);
+    ASSERT_NE(getFullScreenNotice(), nullptr);
+    EXPECT_FALSE(isFullScreenSet());
+    altEnter();
+    player.ui().steps(4);
+    EXPECT_EQ(saying(), 1) << "said once";
+    player.ui().run(5.0f);
+    EXPECT_EQ(saying(), 0) << "for a few seconds";
+
+    // The switch back into a window centred it on the desktop; the harness clicks at (0, 0).
+    window->setClientPosition(0, 0);
+    player.click(getMainMenu()->getOptionsButton());
+    ASSERT_TRUE(player.runUntil([] { return cOptions::getInstance() && cOptions::getInstance()->isEnabled(); }))
+        << player.describe();
+    altEnter();
+    player.ui().steps(4);
+    EXPECT_TRUE(cOptions::getInstance()->getFullScreenNote()->isVisible());
+    EXPECT_FALSE(getFullScreenNotice()->isVisible());
+    EXPECT_EQ(saying(), 1);
 }
 
 } // namespace

@@ -17,6 +17,11 @@ int countCalls(const cRecordingRenderDevice& device, const std::string& prefix) 
     return int(device.getCalls(prefix).size());
 }
 
+int g_refusals = 0;
+void countRefusal() {
+    ++g_refusals;
+}
+
 } // namespace
 
 class GraphicsDevice : public GraphicsFixture {};
@@ -181,13 +186,15 @@ TEST_F(GraphicsDevice, ModeSwitchFollowsTheSettingUnlessBlocked) {
 
 // X11 without a window manager leaves the window at its size when full screen is asked for, at
 // the start and at a switch later: the device stays windowed (picture and clicks at the
-// window's size) and the setting turns off, so the options show it.
+// window's size) and the setting turns off, so the options show it; a switch tells the game.
 TEST_F(GraphicsDevice, FullScreenWithoutAWindowManagerStaysWindowed) {
     for (bool atStart : {true, false}) {
         SCOPED_TRACE(atStart ? "at the start" : "switched later");
         writeConfig("", atStart ? "fullscreen=\"1\"" : "");
         m_window.setWindowManager(false);
         startRecording(1280, 1024);
+        g_refusals = 0;
+        graphics().setFullscreenRefusedCallback(countRefusal);
         if (!atStart) {
             m_settings->setValue(L"graphics", L"fullscreen", true);
             graphics().requestModeSwitch(true);
@@ -207,8 +214,45 @@ TEST_F(GraphicsDevice, FullScreenWithoutAWindowManagerStaysWindowed) {
         bool fullscreen = true;
         m_settings->getValue(L"graphics", L"fullscreen", fullscreen);
         EXPECT_FALSE(fullscreen);
+        EXPECT_EQ(atStart ? 0 : 1, g_refusals);
         stop();
         m_window.setWindowManager(true);
+    }
+}
+
+// A window manager makes a window full screen only once it is shown, and answers later: the
+// device made on the hidden window, or switched on a shown one, trusts the desktop and not the
+// window's size of the moment.
+TEST_F(GraphicsDevice, FullScreenUnderAWindowManagerThatAnswersLateIsKept) {
+    for (bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "at the start" : "switched later");
+        writeConfig("", atStart ? "fullscreen=\"1\"" : "");
+        m_window.setAppliesFullscreenLate(true);
+        startRecording(1280, 1024);
+        g_refusals = 0;
+        graphics().setFullscreenRefusedCallback(countRefusal);
+        if (!atStart) {
+            m_settings->setValue(L"graphics", L"fullscreen", true);
+            graphics().requestModeSwitch(true);
+            graphics().beginFrame();
+            graphics().endFrame();
+        }
+        EXPECT_FALSE(m_window.isFullscreen()) << "not yet answered";
+        EXPECT_TRUE(graphics().isFullscreen());
+        int width = 0, height = 0;
+        recording().getBackBufferSize(width, height);
+        EXPECT_EQ(1280, width);
+        EXPECT_EQ(1024, height);
+        cWindowMessage message;
+        m_window.peekMessage(message);
+        EXPECT_TRUE(m_window.isFullscreen()) << "answered";
+        bool fullscreen = false;
+        m_settings->getValue(L"graphics", L"fullscreen", fullscreen);
+        EXPECT_TRUE(fullscreen);
+        EXPECT_EQ(0, g_refusals);
+        stop();
+        m_window.setAppliesFullscreenLate(false);
+        m_window.setFullscreen(false);
     }
 }
 

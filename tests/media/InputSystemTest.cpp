@@ -96,15 +96,44 @@ TEST_F(InputSystemTest, KeyPressAndReleaseInOneFrameRunInEventOrderWithAnyAfterE
     EXPECT_EQ(poll(), Calls{}); // delivered once
 }
 
-TEST_F(InputSystemTest, DevicesAreReadKeyboardMouseJoystickThenClickRequest) {
-    make(true);
-    listen({INPUT_ANY, 28, 520, 512, 1056 + 3});
-    m_input->requestClick();
-    m_devices->getJoystick()->press(3);
-    m_devices->getMouse().press(0);
-    m_devices->getKeyboard().release(28);
-
-    EXPECT_EQ(poll(), (Calls{"28", "1100", "520", "1100", "1059", "1100", "520", "512"}));
+// Each device keeps its own buffer; the changes of one frame still act in the order they were
+// made, across devices, and a requested click comes after all of them.
+TEST_F(InputSystemTest, ChangesOfEveryDeviceRunInTheOrderTheyWereMadeThenTheClickRequest) {
+    struct sCase {
+        const char* name;
+        const char* script; // k = Esc press, m = left press, M = left release, j = joystick 3 press
+        Calls calls;
+    };
+    const sCase cases[] = {
+        {"click then key", "mMk", {"520", "1100", "512", "1100", "257", "1100", "520", "512"}},
+        {"key then click", "kmM", {"257", "1100", "520", "1100", "512", "1100", "520", "512"}},
+        {"joystick between", "mjk", {"520", "1100", "1059", "1100", "257", "1100", "520", "512"}},
+        {"key between press and release", "mkM", {"520", "1100", "257", "1100", "512", "1100", "520", "512"}},
+    };
+    for (const sCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        make(true);
+        m_tags.clear();
+        listen({INPUT_ANY, 256 + 1, 520, 512, 1056 + 3});
+        m_input->requestClick();
+        for (const char* step = c.script; *step; ++step) {
+            switch (*step) {
+            case 'k':
+                m_devices->getKeyboard().press(1);
+                break;
+            case 'm':
+                m_devices->getMouse().press(0);
+                break;
+            case 'M':
+                m_devices->getMouse().release(0);
+                break;
+            case 'j':
+                m_devices->getJoystick()->press(3);
+                break;
+            }
+        }
+        EXPECT_EQ(poll(), c.calls);
+    }
 }
 
 TEST_F(InputSystemTest, MouseButtonsFollowTheSwapPreference) {

@@ -5,6 +5,25 @@
 
 namespace Platform {
 
+namespace {
+sHeadlessDesktop g_desktop;
+}
+
+void setHeadlessDesktop(const sHeadlessDesktop& desktop) {
+    g_desktop = desktop;
+}
+
+cHeadlessWindow::cHeadlessWindow(const std::wstring& title)
+    : m_title(title), m_windowManager(g_desktop.windowManager), m_lateFullscreen(g_desktop.lateFullscreen) {}
+
+void cHeadlessWindow::setFullscreen(bool fullscreen) {
+    if (fullscreen && !m_windowManager)
+        return;
+    m_fullscreenWanted = fullscreen;
+    if (!m_lateFullscreen)
+        m_fullscreen = fullscreen;
+}
+
 void cHeadlessWindow::setIcon(int width, int height, const std::vector<uint32_t>& pixels) {
     m_iconWidth = width;
     m_iconHeight = height;
@@ -58,6 +77,8 @@ void cHeadlessWindow::setDesktopSize(int width, int height) {
 }
 
 bool cHeadlessWindow::peekMessage(cWindowMessage& message) {
+    if (m_visible)
+        m_fullscreen = m_fullscreenWanted;
     for (int i = takeComeForwardRequests(); i > 0; --i) {
         if (m_minimized)
             postMessage({WM_SYSCOMMAND, SC_RESTORE, 0});

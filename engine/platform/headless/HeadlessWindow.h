@@ -9,9 +9,17 @@
 
 namespace Platform {
 
+// What the headless windows made from now on find on their desktop, for tests that start the
+// whole program (each window can be scripted further by its own setters).
+struct sHeadlessDesktop {
+    bool windowManager = true;
+    bool lateFullscreen = false;
+};
+void setHeadlessDesktop(const sHeadlessDesktop& desktop);
+
 class cHeadlessWindow : public IWindow {
 public:
-    explicit cHeadlessWindow(const std::wstring& title) : m_title(title) {}
+    explicit cHeadlessWindow(const std::wstring& title);
 
     void setTitle(const std::wstring& title) override { m_title = title; }
     std::wstring getTitle() const override { return m_title; }
@@ -38,8 +46,9 @@ public:
     void setClientPosition(int x, int y) override;
     void getClientPosition(int& x, int& y) const override;
     // Without a window manager full screen is refused and the window keeps its size.
-    void setFullscreen(bool fullscreen) override { m_fullscreen = fullscreen && m_windowManager; }
+    void setFullscreen(bool fullscreen) override;
     bool isFullscreen() const override { return m_fullscreen; }
+    bool canGoFullscreen() const override { return m_windowManager; }
     void getDesktopSize(int& width, int& height) const override;
     void getWorkArea(int& x, int& y, int& width, int& height) const override;
     void presentBlank() override {}
@@ -53,6 +62,10 @@ public:
     void setDesktopSize(int width, int height);
     // A desktop without a window manager (X11 alone): full screen is refused.
     void setWindowManager(bool present) { m_windowManager = present; }
+    // A window manager that answers late, as a real one does: a change of full screen takes
+    // effect only while the window is shown, at the next message taken; until then the window
+    // keeps its size and isFullscreen its old answer.
+    void setAppliesFullscreenLate(bool late) { m_lateFullscreen = late; }
 
 private:
     std::wstring m_title;
@@ -65,6 +78,8 @@ private:
     bool m_destroyed = false;
     bool m_fullscreen = false;
     bool m_windowManager = true;
+    bool m_lateFullscreen = false;
+    bool m_fullscreenWanted = false;
     int m_broughtToFront = 0;
     int m_width = 800;
     int m_height = 600;

@@ -25,7 +25,7 @@ bool cScriptedDevice::doUnacquire() {
 
 void cScriptedDevice::queue(int index, bool pressed) {
     if (m_events.size() < INPUT_BUFFER_SIZE)
-        m_events.push_back({index, pressed});
+        m_events.push_back({index, pressed, nextInputSequence()});
 }
 
 eDeviceResult cScriptedDevice::check() {

@@ -19,10 +19,11 @@ namespace {
 // thread pushes an event, so the buffer is locked.
 class cSdlDevice {
 public:
+    // Numbered as it arrives: the watch sees the events of every device in the order they came.
     void push(int index, bool pressed) {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_acquired && m_events.size() < INPUT_BUFFER_SIZE)
-            m_events.push_back({index, pressed});
+            m_events.push_back({index, pressed, nextInputSequence()});
     }
     eDeviceResult take(std::vector<sButtonEvent>& events) {
         std::lock_guard<std::mutex> lock(m_mutex);

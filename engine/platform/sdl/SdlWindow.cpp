@@ -269,6 +269,8 @@ bool cSdlWindow::getCursorPosition(int& x, int& y) const {
 }
 
 bool cSdlWindow::canGoFullscreen() const {
+    if (!m_window)
+        return false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(m_window, &info))

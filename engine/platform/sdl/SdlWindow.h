@@ -37,6 +37,7 @@ public:
     // Refused (the window stays as it is) on X11 without a window manager.
     void setFullscreen(bool fullscreen) override;
     bool isFullscreen() const override;
+    bool canGoFullscreen() const override;
     void getDesktopSize(int& width, int& height) const override;
     void getWorkArea(int& x, int& y, int& width, int& height) const override;
     void presentBlank() override;
@@ -49,7 +50,6 @@ public:
     bool getCursorPosition(int& x, int& y) const;
 
 private:
-    bool canGoFullscreen() const;
     void translate(const SDL_Event& event);
     void post(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0) {
         m_queue.push_back({message, wParam, lParam});

@@ -34,6 +34,7 @@ public:
     const std::vector<cBonusView*>& getButtons() const { return m_buttons; }
     cBonusView* getChickenButton() const { return m_chickenButton; }
     cModelRecords* getRecords() const { return m_records; }
+    IDevelopmentView* getOwner() const { return m_owner; }
 
 private:
     void createButtons();

@@ -32,8 +32,9 @@ public:
     void setPosition(const Engine::cVector2& position) override;
     using cSprite::setPosition;
 
-    // IPieceView
+    // IPieceView; the widget's own isVisible stays in sight beside it.
     cMeadowObjectModel* getObject() override { return m_model; }
+    using cSprite::isVisible;
     bool isVisible() override { return cWidget::isVisible(); }
     void setVisible(bool visible) override;
     bool isEnabled() override { return cWidget::isEnabled(); }

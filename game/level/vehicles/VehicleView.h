@@ -77,7 +77,7 @@ public:
     void onEditorRightClick();
 
     bool isMoving() const { return m_moving; }
-    bool isLeaving() const { return m_leaving; }
+    bool isDrivingOff() const { return m_leaving; }
     const Engine::cVector2& getVelocity() const { return m_velocity; }
     const Engine::cVector2& getTarget() const { return m_target; }
     const Engine::cVector2& getMidpoint() const { return m_midpoint; }

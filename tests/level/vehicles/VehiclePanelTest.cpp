@@ -68,11 +68,11 @@ TEST_F(VehiclePanelTest, TwoFullVehiclesInOneFrameLeaveOnePerCall) {
     second->setState(cVehicleModel::FULL);
     panel->update();
     ASSERT_EQ(1u, panel->getViews().size());
-    EXPECT_TRUE(firstView->isLeaving());
-    EXPECT_FALSE(secondView->isLeaving());
+    EXPECT_TRUE(firstView->isDrivingOff());
+    EXPECT_FALSE(secondView->isDrivingOff());
     panel->update();
     EXPECT_TRUE(panel->getViews().empty());
-    EXPECT_TRUE(secondView->isLeaving());
+    EXPECT_TRUE(secondView->isDrivingOff());
     EXPECT_EQ(2, sounds.count("vehicle"));
     ui.run(1.0f);
     EXPECT_EQ(TestLevel::countLive<cFlyingNumber>(), 0) << "the money the vehicles paid flies up and goes";
@@ -92,7 +92,7 @@ TEST_F(VehiclePanelTest, ABlockedVehicleIsStoppedOnEveryUpdateAndKept) {
     vehicle->setState(cVehicleModel::FULL);
     panel->update();
     EXPECT_EQ(1u, panel->getViews().size());
-    EXPECT_FALSE(view->isLeaving());
+    EXPECT_FALSE(view->isDrivingOff());
 }
 
 TEST_F(VehiclePanelTest, UpdateVehiclesLetsAFullFirstVehicleLeaveAndDrivesTheNextOne) {

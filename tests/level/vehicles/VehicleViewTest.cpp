@@ -228,7 +228,7 @@ TEST_F(VehicleViewTest, ALeavingVehiclePaysDrivesOffAndDeletesItselfAndOneWithou
         view->enable();
         sounds.log.clear();
         EXPECT_NO_THROW(view->leave());
-        EXPECT_TRUE(view->isLeaving());
+        EXPECT_TRUE(view->isDrivingOff());
         EXPECT_EQ(600.0f, view->getTarget().x);
         EXPECT_EQ(1, sounds.count("vehicle"));
         EXPECT_FALSE(view->getSlots()[0]->isDoorsOpening());
