@@ -140,12 +140,19 @@ IFileSystem* getFileSystem() {
     return IFileSystem::getInstance();
 }
 
-eBadCopy keepBadCopy(IFileSystem& files, const std::string& name) {
+eBadCopy keepBadCopy(IFileSystem& files, const std::string& name, std::string* copyName) {
     try {
         std::vector<uint8_t> bytes;
         if (files.readFile(name, bytes) <= 0)
             return eBadCopy::EMPTY;
-        std::unique_ptr<cFile> copy = files.openWrite(name + ".bad", true);
+        // A copy kept before may be all that is left of the player's progress: a later one goes
+        // beside it.
+        std::string badName = name + ".bad";
+        for (int32_t n = 1; files.isUserFile(badName) && n < 1000; ++n)
+            badName = name + "." + std::to_string(n) + ".bad";
+        if (copyName)
+            *copyName = badName;
+        std::unique_ptr<cFile> copy = files.openWrite(badName, true);
         if (copy->write(bytes.data(), int32_t(bytes.size())) != int32_t(bytes.size()))
             throw std::string("short write");
         copy->close();
@@ -164,7 +171,8 @@ std::string userFilePath(IFileSystem& files, const std::string& name) {
 
 bool setUserFileAside(IFileSystem& files, const std::string& name, const std::string& why) {
     const std::string shown = userFilePath(files, name);
-    const eBadCopy copy = keepBadCopy(files, name);
+    std::string badName;
+    const eBadCopy copy = keepBadCopy(files, name, &badName);
     if (copy == eBadCopy::NOT_WRITTEN) {
         logError("The file \"" + shown +
                  "\" of the user folder cannot be used and stays as it is (no copy can be "
@@ -174,8 +182,10 @@ bool setUserFileAside(IFileSystem& files, const std::string& name, const std::st
     }
     if (!files.deleteFile(name))
         files.forgetUserFile(name);
-    logError("The file \"" + shown + "\" of the user folder cannot be used" +
-             (copy == eBadCopy::KEPT ? " and is set aside as \"" + shown + ".bad\"" : " and is deleted") + ": " + why);
+    logError(
+        "The file \"" + shown + "\" of the user folder cannot be used" +
+        (copy == eBadCopy::KEPT ? " and is set aside as \"" + userFilePath(files, badName) + "\"" : " and is deleted") +
+        ": " + why);
     return true;
 }
 

@@ -365,13 +365,15 @@ void cProfileManager::setOrphanFilesAside(const std::string& propsFile) {
             continue;
         const std::string name = folder + file;
         const std::string shown = userFilePath(*fileSystem, name);
-        const eBadCopy copy = keepBadCopy(*fileSystem, name);
+        std::string badName;
+        const eBadCopy copy = keepBadCopy(*fileSystem, name, &badName);
         std::string what = "no copy can be written, so it stays";
         if (copy != eBadCopy::NOT_WRITTEN) {
             if (cResourceManager* resources = getResourceManager())
                 resources->forgetResource(lowerCaseNarrow(name));
             fileSystem->deleteFile(name);
-            what = copy == eBadCopy::KEPT ? "it is set aside as \"" + shown + ".bad\"" : "it is empty and is removed";
+            what = copy == eBadCopy::KEPT ? "it is set aside as \"" + userFilePath(*fileSystem, badName) + "\""
+                                          : "it is empty and is removed";
         }
         logError("The file \"" + shown + "\" of player \"" + wideToNarrow(m_currentName) +
                  "\" goes with the player's properties, which are lost (\"" + userFilePath(*fileSystem, propsFile) +

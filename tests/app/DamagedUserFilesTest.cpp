@@ -379,8 +379,9 @@ protected:
     // Every file of the user folder with its bytes.
     std::map<std::string, std::string> snapshot() const {
         std::map<std::string, std::string> files;
+        std::error_code error;
         for (const auto& entry : fs::recursive_directory_iterator(userPath("")))
-            if (entry.is_regular_file())
+            if (entry.is_regular_file(error))
                 files[fs::relative(entry.path(), userPath("")).string()] =
                     TestSupport::readFileBytes(entry.path().string());
         return files;
@@ -461,9 +462,10 @@ TEST_F(UnusableUserFilesTest, TheGameGoesOnAndKeepsWhatOtherFilesHold) {
         {PLAYER_LIST, ID_ZERO, L"ID=\"1\"", L"ID=\"0\"", "ID=\"0\" of player \"Anna\" names no player's file"},
         {PLAYER_LIST, LOOP, nullptr, nullptr, "cannot be opened"},
         {PLAYER_LIST, FOLDER, nullptr, nullptr, "Is a directory"},
-        {PLAYER_FILE, UNPARSABLE, L"(Name=\"NextAvailableLevel\" Val=\")[0-9]+", L"$1abc",
+        {PLAYER_FILE, UNPARSABLE, L"Name=\"NextAvailableLevel\" Val=\"[0-9]+", L"Name=\"NextAvailableLevel\" Val=\"abc",
          "NextAvailableLevel=\"abc\" does not parse as Int"},
-        {PLAYER_FILE, OVERFLOW, L"(Name=\"NextAvailableLevel\" Val=\")[0-9]+", L"$199999999999999999999",
+        {PLAYER_FILE, OVERFLOW, L"Name=\"NextAvailableLevel\" Val=\"[0-9]+",
+         L"Name=\"NextAvailableLevel\" Val=\"99999999999999999999",
          "NextAvailableLevel=\"99999999999999999999\" does not parse as Int"},
         {PLAYER_FILE, LOOP, nullptr, nullptr, "cannot be opened"},
         {PLAYER_FILE, FOLDER, nullptr, nullptr, "Is a directory"},
