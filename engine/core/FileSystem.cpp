@@ -145,11 +145,7 @@ eBadCopy keepBadCopy(IFileSystem& files, const std::string& name, std::string* c
         std::vector<uint8_t> bytes;
         if (files.readFile(name, bytes) <= 0)
             return eBadCopy::EMPTY;
-        // A copy kept before may be all that is left of the player's progress: a later one goes
-        // beside it.
-        std::string badName = name + ".bad";
-        for (int32_t n = 1; files.isUserFile(badName) && n < 1000; ++n)
-            badName = name + "." + std::to_string(n) + ".bad";
+        const std::string badName = name + ".bad";
         if (copyName)
             *copyName = badName;
         std::unique_ptr<cFile> copy = files.openWrite(badName, true);

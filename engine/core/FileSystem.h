@@ -79,9 +79,9 @@ IFileSystem* getFileSystem();
 
 // What keepBadCopy did with a user file the game cannot use.
 enum class eBadCopy { KEPT, EMPTY, NOT_WRITTEN };
-// Copies the user-folder file beside itself as "<name>.bad" (when that is taken, "<name>.1.bad"
-// and on) before it is deleted or written over, naming the copy in copyName; a file that holds
-// nothing leaves no copy. A copy that cannot be written is logged. Never throws.
+// Copies the user-folder file beside itself as "<name>.bad" before it is deleted or written over,
+// naming the copy in copyName; a file that holds nothing leaves no copy. A copy that cannot be
+// written is logged. Never throws.
 eBadCopy keepBadCopy(IFileSystem& files, const std::string& name, std::string* copyName = nullptr);
 // Where the player finds a user-folder file on disk: the user folder + the lower-cased name.
 std::string userFilePath(IFileSystem& files, const std::string& name);

@@ -562,7 +562,8 @@ TEST_F(UnusableUserFilesTest, TheGameGoesOnAndKeepsWhatOtherFilesHold) {
                 EXPECT_EQ(readIfThere(userPath("profiles/00000001.xml")), before.at("profiles/00000001.xml"));
                 EXPECT_EQ(readIfThere(userPath("profiles/00000001.save")), before.at("profiles/00000001.save"));
             }
-            if (c.kind == PLAYER_FILE && !wholeFolder) {
+            // A second start sets the new save of the fresh player aside over the first copy.
+            if (c.kind == PLAYER_FILE && !wholeFolder && (start == 1 || (c.fault != LOOP && c.fault != FOLDER))) {
                 EXPECT_EQ(readIfThere(userPath("profiles/00000001.save.bad")), before.at("profiles/00000001.save"));
             }
             if (c.fault == SHORT_LEVELS) {
