@@ -1,5 +1,6 @@
 #include "engine/core/Application.h"
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Constants.h"
 #include "engine/core/ExceptionLog.h"
 #include "engine/core/FatalError.h"
@@ -59,7 +60,10 @@ const cServiceFactory& getServiceFactory() {
 // ---- cApplicationBase ----
 
 cApplicationBase::cApplicationBase(const cApplicationDesc& desc)
-    : m_createCallback(desc.onCreate), m_destroyCallback(desc.onDestroy), m_userData(desc.userData) {}
+    : m_createCallback(desc.onCreate), m_destroyCallback(desc.onDestroy), m_userData(desc.userData) {
+    // The player is told once per start when saving fails.
+    resetWriteFailures();
+}
 
 cApplicationBase::~cApplicationBase() = default;
 

@@ -29,15 +29,84 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+int g_writeFault = 0;
+
+struct cFailureState {
+    cWriteFailure first;
+    bool noted = false;
+    bool taken = false;
+};
+
+cFailureState& failures() {
+    static cFailureState state;
+    return state;
+}
+
 } // namespace
+
+int whyPathCannotBeWritten(const std::string& path) {
+    if (g_writeFault != 0)
+        return g_writeFault;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ELOOP)
+            return ELOOP;
+    } else if (S_ISDIR(info.st_mode)) {
+        return EISDIR;
+    }
+    // A folder not made yet is made by the write.
+    if (::access(folderOf(path).c_str(), W_OK) != 0 && errno != ENOENT)
+        return errno;
+    return 0;
+}
+
+void setWriteFault(int error) {
+    g_writeFault = error;
+}
+
+int getWriteFault() {
+    return g_writeFault;
+}
+
+void noteWriteFailure(const std::string& path, int error) {
+    cFailureState& state = failures();
+    if (state.noted)
+        return;
+    state.noted = true;
+    state.first = cWriteFailure{path, std::strerror(error)};
+}
+
+bool takeWriteFailure(cWriteFailure& failure) {
+    cFailureState& state = failures();
+    if (!state.noted || state.taken)
+        return false;
+    state.taken = true;
+    failure = state.first;
+    return true;
+}
+
+void resetWriteFailures() {
+    failures() = cFailureState{};
+}
 
 cAtomicFile::cAtomicFile(const std::wstring& target, bool keepContents) {
     wideToUtf8(target, m_target);
     ignoreFileSizeSignal();
     auto cantOpen = [&] {
-        logError("Can't open file \"" + m_target + "\". " + std::strerror(errno ? errno : EIO));
+        const int error = errno ? errno : EIO;
+        logError("Can't open file \"" + m_target + "\". " + std::strerror(error));
+        noteWriteFailure(m_target, error);
         return std::wstring(L"Can't open file \"" + target + L"\".");
     };
+
+    if (g_writeFault != 0 && g_writeFault != ENOSPC) {
+        errno = g_writeFault;
+        throw cantOpen();
+    }
+    // The rename would replace a link that loops (a folder refuses it by itself).
+    struct stat info {};
+    if (::stat(m_target.c_str(), &info) != 0 && errno == ELOOP)
+        throw cantOpen();
 
     int source = -1;
     if (keepContents) {
@@ -97,6 +166,11 @@ cAtomicFile::~cAtomicFile() {
 }
 
 int32_t cAtomicFile::write(const void* buffer, int32_t count) {
+    if (g_writeFault == ENOSPC) {
+        if (m_error == 0)
+            m_error = ENOSPC;
+        return 0;
+    }
     errno = 0;
     int32_t written = cFile::write(buffer, count);
     if (written < count && m_error == 0)
@@ -112,6 +186,7 @@ void cAtomicFile::fail(int error) {
     m_onClose = nullptr;
     std::string text = "Can't write file \"" + m_target + "\". " + std::strerror(error);
     reportCloseFailure(text);
+    noteWriteFailure(m_target, error);
     if (handler)
         handler(false);
     throw text;
@@ -120,6 +195,9 @@ void cAtomicFile::fail(int error) {
 void cAtomicFile::close() {
     if (m_temp.empty())
         return;
+    // An empty file written on a full disk fails as well.
+    if (m_error == 0 && g_writeFault == ENOSPC)
+        m_error = ENOSPC;
     if (m_error != 0)
         fail(m_error);
     if (::fsync(m_fd) != 0)

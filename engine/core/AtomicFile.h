@@ -41,4 +41,27 @@ private:
     CloseHandler m_onClose;
 };
 
+// Why a file cannot be written at path, as an errno value, or 0: a folder or a link that loops
+// where the file should be, or the injected fault. Writing nothing, it lets a reader tell early
+// that its file will not be saved.
+int whyPathCannotBeWritten(const std::string& path);
+
+// Makes every atomic write (and every delete of the user folder) fail with error, as a read-only
+// folder (EROFS) or a full disk (ENOSPC) would: at opening for the one, when the contents are
+// written for the other. 0 ends the fault.
+void setWriteFault(int error);
+int getWriteFault();
+
+// The first file since the start that could not be written, with the system's reason: the game
+// goes on without saving and tells the player once.
+struct cWriteFailure {
+    std::string path;
+    std::string reason;
+};
+void noteWriteFailure(const std::string& path, int error);
+// The first failure not yet taken; false when there is none or it was taken before.
+bool takeWriteFailure(cWriteFailure& failure);
+// Forgets every failure, taken or not (a new start, and tests).
+void resetWriteFailures();
+
 } // namespace Engine

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
@@ -84,9 +85,10 @@ std::wstring readAppDirectory() {
 }
 
 // Relative paths ('/' separated, UTF-8 as on disk) of every file under folder; entries whose
-// names begin with '.' are left out, with their contents.
+// names begin with '.' are left out, with their contents. With unusable, a link that loops goes
+// there instead: no name stands for it.
 void listRelative(const std::string& folder, const std::string& prefix, std::vector<std::string>& out, bool recursive,
-                  int depth = 0) {
+                  int depth = 0, std::vector<std::string>* unusable = nullptr) {
     // A folder link that points up the tree must not recurse forever.
     constexpr int MAX_DEPTH = 32;
     std::error_code error;
@@ -98,7 +100,9 @@ void listRelative(const std::string& folder, const std::string& prefix, std::vec
         std::error_code typeError;
         if (it->is_directory(typeError)) {
             if (recursive && depth < MAX_DEPTH)
-                listRelative(folder, prefix + name + "/", out, true, depth + 1);
+                listRelative(folder, prefix + name + "/", out, true, depth + 1, unusable);
+        } else if (unusable && typeError.value() == ELOOP) {
+            unusable->push_back(prefix + name);
         } else {
             out.push_back(prefix + name);
         }
@@ -136,12 +140,15 @@ IFileSystem* getFileSystem() {
     return IFileSystem::getInstance();
 }
 
-eBadCopy keepBadCopy(IFileSystem& files, const std::string& name) {
+eBadCopy keepBadCopy(IFileSystem& files, const std::string& name, std::string* copyName) {
     try {
         std::vector<uint8_t> bytes;
         if (files.readFile(name, bytes) <= 0)
             return eBadCopy::EMPTY;
-        std::unique_ptr<cFile> copy = files.openWrite(name + ".bad", true);
+        const std::string badName = name + ".bad";
+        if (copyName)
+            *copyName = badName;
+        std::unique_ptr<cFile> copy = files.openWrite(badName, true);
         if (copy->write(bytes.data(), int32_t(bytes.size())) != int32_t(bytes.size()))
             throw std::string("short write");
         copy->close();
@@ -156,6 +163,26 @@ std::string userFilePath(IFileSystem& files, const std::string& name) {
     std::string shown;
     wideToUtf8(files.getUserFolder(), shown);
     return shown + lowerCaseNarrow(name);
+}
+
+bool setUserFileAside(IFileSystem& files, const std::string& name, const std::string& why) {
+    const std::string shown = userFilePath(files, name);
+    std::string badName;
+    const eBadCopy copy = keepBadCopy(files, name, &badName);
+    if (copy == eBadCopy::NOT_WRITTEN) {
+        logError("The file \"" + shown +
+                 "\" of the user folder cannot be used and stays as it is (no copy can be "
+                 "kept): " +
+                 why);
+        return false;
+    }
+    if (!files.deleteFile(name))
+        files.forgetUserFile(name);
+    logError(
+        "The file \"" + shown + "\" of the user folder cannot be used" +
+        (copy == eBadCopy::KEPT ? " and is set aside as \"" + userFilePath(files, badName) + "\"" : " and is deleted") +
+        ": " + why);
+    return true;
 }
 
 cFileSystem::cFileSystem(const std::wstring& dataFolder, const std::string& packExtension, PackFilter packFilter)
@@ -176,8 +203,13 @@ cFileSystem::cFileSystem(const std::wstring& dataFolder, const std::string& pack
     m_packs.clear();
     m_baseNames = m_names;
     std::vector<std::string> userFiles;
-    listRelative(utf8(m_userFolder), "", userFiles, true);
+    std::vector<std::string> loops;
+    listRelative(utf8(m_userFolder), "", userFiles, true, 0, &loops);
     registerNames(userFiles, USER_SOURCE, m_names);
+    // As if it were not there: the shipped or a fresh file is used, and writes refuse the link.
+    for (const std::string& loop : loops)
+        logError("The file \"" + utf8(m_userFolder) + loop +
+                 "\" of the user folder cannot be opened and is left as it is: " + std::strerror(ELOOP));
     scanPacks(m_userFolder, 0, m_baseNames);
     // Entries of the data folder and of the user's packs only where no user file has the name.
     for (const auto& [name, entry] : m_baseNames)
@@ -301,6 +333,8 @@ bool cFileSystem::deleteFile(const std::string& name) {
     auto it = m_names.find(key);
     bool userFile = it != m_names.end() && it->second.source == USER_SOURCE;
     std::string path = userFile ? it->second.path : slashed(name);
+    if (getWriteFault() != 0 && getWriteFault() != ENOSPC)
+        return false;
     if (::unlink(utf8(m_userFolder + wide(path)).c_str()) != 0)
         return false;
     if (userFile) {
@@ -312,6 +346,19 @@ bool cFileSystem::deleteFile(const std::string& name) {
     }
     forget(key);
     return true;
+}
+
+void cFileSystem::forgetUserFile(const std::string& name) {
+    std::string key = lowerCaseNarrow(slashed(name));
+    auto it = m_names.find(key);
+    if (it == m_names.end() || it->second.source != USER_SOURCE)
+        return;
+    auto base = m_baseNames.find(key);
+    if (base != m_baseNames.end())
+        it->second = base->second;
+    else
+        m_names.erase(it);
+    forget(key);
 }
 
 bool cFileSystem::exists(const std::string& name) {

@@ -56,6 +56,9 @@ public:
     virtual std::unique_ptr<cFile> openWrite(const std::string& name, bool create) = 0;
     // Deletes the user-folder file; the name then falls back to the data folder or a pack.
     virtual bool deleteFile(const std::string& name) = 0;
+    // The name falls back to the data folder or a pack as deleteFile does, but the user file stays
+    // on disk: for one that cannot even be opened (a folder or a link that loops in its place).
+    virtual void forgetUserFile(const std::string& name) = 0;
     virtual bool exists(const std::string& name) = 0;
     virtual bool pathExists(const std::string& path) = 0;
     virtual bool isUserFile(const std::string& name) = 0;
@@ -76,11 +79,17 @@ IFileSystem* getFileSystem();
 
 // What keepBadCopy did with a user file the game cannot use.
 enum class eBadCopy { KEPT, EMPTY, NOT_WRITTEN };
-// Copies the user-folder file beside itself as "<name>.bad" before it is deleted or written over;
-// a file that holds nothing leaves no copy. A copy that cannot be written is logged. Never throws.
-eBadCopy keepBadCopy(IFileSystem& files, const std::string& name);
+// Copies the user-folder file beside itself as "<name>.bad" before it is deleted or written over,
+// naming the copy in copyName; a file that holds nothing leaves no copy. A copy that cannot be
+// written is logged. Never throws.
+eBadCopy keepBadCopy(IFileSystem& files, const std::string& name, std::string* copyName = nullptr);
 // Where the player finds a user-folder file on disk: the user folder + the lower-cased name.
 std::string userFilePath(IFileSystem& files, const std::string& name);
+// A user file that reads but holds a value it may not (one that does not parse as its type or lies
+// outside what the file may hold) goes as a malformed one: kept beside as "<name>.bad", logged with
+// its path and why, and deleted so that the file it shadowed (or none) stands for the name. False
+// when no copy could be kept: then the file stays, and nothing may be written over it.
+bool setUserFileAside(IFileSystem& files, const std::string& name, const std::string& why);
 
 class cFileSystem : public IFileSystem {
 public:
@@ -104,6 +113,7 @@ public:
     std::unique_ptr<IDataStream> openRead(const std::string& name) override;
     std::unique_ptr<cFile> openWrite(const std::string& name, bool create) override;
     bool deleteFile(const std::string& name) override;
+    void forgetUserFile(const std::string& name) override;
     bool exists(const std::string& name) override;
     bool pathExists(const std::string& path) override;
     bool isUserFile(const std::string& name) override;

@@ -44,12 +44,14 @@ bool isXmlName(const std::wstring& name) {
 // Runs a 32-bit parser for a wider caller variable. The parser writes only on success, so two
 // runs from different starting values agree exactly when the text parsed.
 template <typename Wide, typename Narrow>
-void parseWidened(Wide& out, const std::wstring& text, Narrow& (*parser)(Narrow&, const std::wstring&)) {
+bool parseWidened(Wide& out, const std::wstring& text, Narrow& (*parser)(Narrow&, const std::wstring&)) {
     Narrow first = 0, second = 1;
     parser(first, text);
     parser(second, text);
-    if (first == second)
-        out = Wide(first);
+    if (!(first == second))
+        return false;
+    out = Wide(first);
+    return true;
 }
 
 } // namespace
@@ -109,43 +111,44 @@ bool cKeyValueStore::getValue(const std::wstring& section, const std::wstring& k
 
 bool cKeyValueStore::getValue(const std::wstring& section, const std::wstring& key, float& out) {
     const std::wstring* text = find(section, key);
-    if (text)
-        parseFloat(out, *text);
+    if (text && !parseWidened(out, *text, parseFloat) && !text->empty())
+        onUnusableValue(section, key, *text);
     return text != nullptr;
 }
 
 bool cKeyValueStore::getValue(const std::wstring& section, const std::wstring& key, unsigned long& out) {
     const std::wstring* text = find(section, key);
-    if (text)
-        parseWidened(out, *text, parseUInt); // decimal: unlike the property tables, no "0x" form
+    if (text && !parseWidened(out, *text, parseUInt) &&
+        !text->empty()) // decimal: unlike the property tables, no "0x" form
+        onUnusableValue(section, key, *text);
     return text != nullptr;
 }
 
 bool cKeyValueStore::getValue(const std::wstring& section, const std::wstring& key, long& out) {
     const std::wstring* text = find(section, key);
-    if (text)
-        parseWidened(out, *text, parseLong);
+    if (text && !parseWidened(out, *text, parseLong) && !text->empty())
+        onUnusableValue(section, key, *text);
     return text != nullptr;
 }
 
 bool cKeyValueStore::getValue(const std::wstring& section, const std::wstring& key, unsigned int& out) {
     const std::wstring* text = find(section, key);
-    if (text)
-        parseUInt(out, *text);
+    if (text && !parseWidened(out, *text, parseUInt) && !text->empty())
+        onUnusableValue(section, key, *text);
     return text != nullptr;
 }
 
 bool cKeyValueStore::getValue(const std::wstring& section, const std::wstring& key, int& out) {
     const std::wstring* text = find(section, key);
-    if (text)
-        parseInt(out, *text);
+    if (text && !parseWidened(out, *text, parseInt) && !text->empty())
+        onUnusableValue(section, key, *text);
     return text != nullptr;
 }
 
 bool cKeyValueStore::getValue(const std::wstring& section, const std::wstring& key, bool& out) {
     const std::wstring* text = find(section, key);
-    if (text)
-        parseBool(out, *text);
+    if (text && !parseWidened(out, *text, parseBool) && !text->empty())
+        onUnusableValue(section, key, *text);
     return text != nullptr;
 }
 

@@ -63,8 +63,14 @@ public:
     static std::wstring formatVector2(const cVector2& value);
     static std::wstring formatVector3(const cVector3& value);
 
-private:
+protected:
+    // A number or flag whose text does not parse as its type; the caller's value stays.
+    virtual void onUnusableValue(const std::wstring& section, const std::wstring& key, const std::wstring& text) {
+        (void)section, (void)key, (void)text;
+    }
     std::wstring& entry(const std::wstring& section, const std::wstring& key) { return m_sections[section][key]; }
+
+private:
     // The stored text of the key, or null after adding the missing key with an empty text.
     const std::wstring* find(const std::wstring& section, const std::wstring& key);
 

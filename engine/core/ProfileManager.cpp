@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <locale>
 #include <sstream>
+#include <type_traits>
 #include <vector>
 
 namespace Engine {
@@ -96,12 +98,38 @@ template <typename F> void forEachPropType(F&& f) {
     f(cPropType<std::wstring>{"WString", gWStringProps, parseWide, formatWString});
 }
 
-// A value that does not parse is stored as zero.
-template <typename T>
-void setPropFromText(const cPropType<T>& type, const std::string& name, const std::wstring& text) {
-    T value{};
-    type.parse(value, text);
-    type.table[name] = value;
+// Two starting values a parser cannot both leave: it writes only on success, so the two runs
+// agree exactly when the text parses as the type (32-bit, classic locale).
+template <typename T> T otherStart() {
+    return T(1);
+}
+// Six digits keep the alpha the value had (zero, as read from the file).
+template <> cColor otherStart<cColor>() {
+    return cColor(1.f, 1.f, 1.f, 0.f);
+}
+template <> cVector2 otherStart<cVector2>() {
+    return cVector2(1.f, 1.f);
+}
+template <> std::string otherStart<std::string>() {
+    return std::string();
+}
+template <> std::wstring otherStart<std::wstring>() {
+    return std::wstring();
+}
+
+template <typename T> bool parseWhole(T& out, const std::wstring& text, T& (*parse)(T&, const std::wstring&)) {
+    T first{};
+    T second = otherStart<T>();
+    parse(first, text);
+    parse(second, text);
+    if (!(first == second))
+        return false;
+    out = first;
+    return true;
+}
+
+std::string valueText(const std::string& key, const std::wstring& text) {
+    return key + "=\"" + wideToNarrow(text) + "\"";
 }
 
 template <typename T> void clearProps(const cPropType<T>& type) {
@@ -127,6 +155,31 @@ std::string listFile() {
     return profilesFolder() + kProfilesFile;
 }
 
+// What the list may hold: every number parses, and an ID names a file (0 names none). Empty when
+// it is usable, else the value that is not.
+std::string unusableListValue(IXmlNode* root) {
+    uint32_t number = 0;
+    bool flag = false;
+    const std::wstring& nextId = root->getAttribute(L"NextID");
+    if (!nextId.empty() && !parseWhole(number, nextId, parseULong))
+        return valueText("NextID", nextId) + " does not parse as a 32-bit number";
+    const std::wstring& nowPlaying = root->getAttribute(L"NowPlaying");
+    if (!nowPlaying.empty() && !parseWhole(flag, nowPlaying, parseBool))
+        return valueText("NowPlaying", nowPlaying) + " does not parse as 0 or 1";
+    IXmlNode* profile = nullptr;
+    for (int i = 0; root->getNodeAt(i, profile); ++i) {
+        if (profile->getAttribute(L"Name").empty())
+            continue;
+        const std::wstring& id = profile->getAttribute(L"ID");
+        const std::string player = " of player \"" + wideToNarrow(profile->getAttribute(L"Name")) + "\"";
+        if (!parseWhole(number, id, parseULong))
+            return valueText("ID", id) + player + " does not parse as a 32-bit number";
+        if (number == 0)
+            return valueText("ID", id) + player + " names no player's file";
+    }
+    return std::string();
+}
+
 } // namespace
 
 std::string profilesFolder() {
@@ -144,14 +197,24 @@ bool profilesFileExists() {
     if (!fileSystem->exists(file))
         return false;
     // A list that cannot be read is set aside by the reading (and logged): then there is none.
+    std::string unusable;
     try {
         const cDocumentHold root(file);
+        unusable = unusableListValue(root.get());
     } catch (...) {
         if (fileSystem->exists(file))
             throw;
         return false;
     }
-    return true;
+    if (unusable.empty())
+        return true;
+    // A value it may not hold makes it as unusable as a malformed one; a list that cannot even be
+    // kept aside stays, and is not used.
+    if (cResourceManager* resources = getResourceManager())
+        resources->forgetResource(lowerCaseNarrow(file));
+    if (!setUserFileAside(*fileSystem, file, unusable))
+        fileSystem->forgetUserFile(file);
+    return false;
 }
 
 std::wstring readCurrentUserName() {
@@ -193,24 +256,19 @@ cProfileManager::cProfileManager(const wchar_t* name) : m_currentName(name ? nam
     m_currentUser = m_currentName;
     m_nowPlaying = true;
     m_profilesChanged = true;
-    writeProfilesXml();
+    // A user folder that cannot be written must not lock the player out: the game goes on
+    // without saving (the write has noted why, for the player).
+    try {
+        writeProfilesXml();
+    } catch (...) {
+        logException("Profile list not saved: ", std::current_exception());
+    }
 }
 
 cProfileManager::~cProfileManager() {
     if (!m_profileDeleted && !m_inert) {
         m_nowPlaying = false;
-        m_profilesChanged = true;
-        // Each file on its own, so that one failure does not cost the other.
-        try {
-            writeProfilesXml();
-        } catch (...) {
-            logException("Profile list not saved: ", std::current_exception());
-        }
-        try {
-            saveProps();
-        } catch (...) {
-            logException("Profile properties not saved: ", std::current_exception());
-        }
+        save();
     }
     clearAll();
 }
@@ -252,16 +310,42 @@ void cProfileManager::readProps() {
         setOrphanFilesAside(file);
         return;
     }
+    // Every value is checked before any is used: one that does not parse makes the whole file
+    // unusable, as a malformed one is, rather than a zero written back over the player's progress.
+    std::vector<std::function<void()>> stores;
+    std::string unusable;
     IXmlNode* prop = nullptr;
-    for (int i = 0; root->getNodeAt(i, prop); ++i) {
+    for (int i = 0; unusable.empty() && root->getNodeAt(i, prop); ++i) {
         std::string name = wideToNarrow(prop->getAttribute(L"Name"));
         std::string type = wideToNarrow(prop->getAttribute(L"Type"));
-        const std::wstring& value = prop->getAttribute(L"Val");
+        const std::wstring& text = prop->getAttribute(L"Val");
         forEachPropType([&](const auto& propType) {
-            if (type == propType.name)
-                setPropFromText(propType, name, value);
+            if (type != propType.name || !unusable.empty())
+                return;
+            using T = std::decay_t<decltype(propType.table.begin()->second)>;
+            T value{};
+            if (!parseWhole(value, text, propType.parse)) {
+                unusable = valueText(name, text) + " does not parse as " + propType.name;
+                return;
+            }
+            tPropTable<T>* table = &propType.table;
+            stores.push_back([table, name, value] { (*table)[name] = value; });
         });
     }
+    root.reset();
+    if (unusable.empty()) {
+        for (const auto& store : stores)
+            store();
+        return;
+    }
+    if (cResourceManager* resources = getResourceManager())
+        resources->forgetResource(lowerCaseNarrow(file));
+    if (!setUserFileAside(*getFileSystem(), file, unusable)) {
+        // Kept nowhere else: it must outlive this run.
+        m_propsLocked = true;
+        return;
+    }
+    setOrphanFilesAside(file);
 }
 
 // The player's other files (the level save) go with the properties they were written with, which
@@ -281,13 +365,15 @@ void cProfileManager::setOrphanFilesAside(const std::string& propsFile) {
             continue;
         const std::string name = folder + file;
         const std::string shown = userFilePath(*fileSystem, name);
-        const eBadCopy copy = keepBadCopy(*fileSystem, name);
+        std::string badName;
+        const eBadCopy copy = keepBadCopy(*fileSystem, name, &badName);
         std::string what = "no copy can be written, so it stays";
         if (copy != eBadCopy::NOT_WRITTEN) {
             if (cResourceManager* resources = getResourceManager())
                 resources->forgetResource(lowerCaseNarrow(name));
             fileSystem->deleteFile(name);
-            what = copy == eBadCopy::KEPT ? "it is set aside as \"" + shown + ".bad\"" : "it is empty and is removed";
+            what = copy == eBadCopy::KEPT ? "it is set aside as \"" + userFilePath(*fileSystem, badName) + "\""
+                                          : "it is empty and is removed";
         }
         logError("The file \"" + shown + "\" of player \"" + wideToNarrow(m_currentName) +
                  "\" goes with the player's properties, which are lost (\"" + userFilePath(*fileSystem, propsFile) +
@@ -350,28 +436,33 @@ void cProfileManager::writeProfilesXml() {
 void cProfileManager::saveProps() {
     if (m_currentName.empty() || m_inert)
         return;
+    if (m_propsLocked)
+        throw std::string("The player's file \"" +
+                          userFilePath(*getFileSystem(), profilesFolder() + getCurrentProfileId() + ".xml") +
+                          "\" cannot be used and no copy of it could be kept: it is not written over.");
     writeUtf16File(profilesFolder() + getCurrentProfileId() + ".xml", propsXmlText());
 }
 
-void cProfileManager::save() {
+bool cProfileManager::save() {
     if (m_inert)
-        return;
+        return true;
     m_profilesChanged = true;
-    // Both files are attempted; the first failure is reported.
-    std::exception_ptr failure;
+    // Each file on its own, so that one failure does not cost the other; a user folder that cannot
+    // be written never stops the game (the write has noted why, for the player).
+    bool saved = true;
     try {
         writeProfilesXml();
     } catch (...) {
-        failure = std::current_exception();
+        logException("Profile list not saved: ", std::current_exception());
+        saved = false;
     }
     try {
         saveProps();
     } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
+        logException("Profile properties not saved: ", std::current_exception());
+        saved = false;
     }
-    if (failure)
-        std::rethrow_exception(failure);
+    return saved;
 }
 
 std::string cProfileManager::getCurrentProfileId() const {

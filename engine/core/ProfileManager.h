@@ -43,8 +43,9 @@ public:
     // current player), then empties the tables. A failed write is logged, never thrown.
     ~cProfileManager() override;
 
-    // Writes the list and the current player's properties; throws when a file cannot be written.
-    void save();
+    // Writes the list and the current player's properties. A file that cannot be written is
+    // logged (and noted for the player), never thrown: false then.
+    bool save();
     // The current player's ID as file-name text; throws "ProfileID error." when unknown.
     std::string getCurrentProfileId() const;
     void getProfileNames(std::list<std::wstring>& names) const;
@@ -73,6 +74,8 @@ private:
     bool m_profileDeleted = false;
     // Made with an empty name: never touches the files.
     bool m_inert = false;
+    // The player's file could not be used nor copied aside: it is never written over.
+    bool m_propsLocked = false;
 };
 
 // The profile folder: the constant "profiles" of section "game" ending with '/', or empty.

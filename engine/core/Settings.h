@@ -40,10 +40,20 @@ public:
     void setValue(const std::wstring& s, const std::wstring& k, int v) override { set(s, k, v); }
     void setValue(const std::wstring& s, const std::wstring& k, bool v) override { set(s, k, v); }
 
+protected:
+    // A value of the user's file that does not parse: the file is kept as "<name>.bad" (once) and
+    // the value logged with its path; the key then holds no text, so the caller's default is used
+    // and written back.
+    void onUnusableValue(const std::wstring& section, const std::wstring& key, const std::wstring& text) override;
+
 private:
     // Writes the file: to a temporary file beside it, then renamed over it. Throws on failure,
     // leaving the old file as it was.
     void save();
+
+    bool m_copyKept = false;
+    // The user's file could not be kept aside: it is never written over.
+    bool m_locked = false;
 
     template <typename T> void set(const std::wstring& section, const std::wstring& key, const T& value) {
         cKeyValueStore::setValue(section, key, value);

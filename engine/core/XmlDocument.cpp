@@ -380,10 +380,26 @@ void cXmlDocument::loadFile(const std::string& path) {
     for (;;) {
         std::vector<uint8_t> bytes;
         bool parsed = false;
-        {
-            std::unique_ptr<IDataStream> stream = fileSystem->openRead(path);
-            parsed = parseStream(*stream, userFile ? &bytes : nullptr);
+        std::unique_ptr<IDataStream> stream;
+        try {
+            stream = fileSystem->openRead(path);
+        } catch (...) {
+            if (!userFile)
+                throw;
+            // A folder or a link that loops where the file should be: it holds nothing to keep and
+            // is left alone (writes refuse it too); the file it shadowed, if any, is read instead.
+            userFile = false;
+            fileSystem->forgetUserFile(path);
+            const bool shadowed = fileSystem->exists(path);
+            logError("The file \"" + userFilePath(*fileSystem, path) + "\" of the user folder cannot be opened and " +
+                     "is left as it is" + (shadowed ? "; the file it shadowed is read instead: " : ": ") +
+                     describeException(std::current_exception()));
+            if (shadowed)
+                continue;
+            throw;
         }
+        parsed = parseStream(*stream, userFile ? &bytes : nullptr);
+        stream.reset();
         if (parsed)
             return;
         std::string message = errorCallStack() + " filename: " + path;

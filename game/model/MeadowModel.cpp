@@ -75,6 +75,7 @@ cMeadowModel::cMeadowModel() {
         loadAllLevels(levels.get());
     }
     m_readsLevelsFile = true;
+    m_levelsFile = LEVELS_FILE;
     RandomDraw::seedWithTime();
 }
 
@@ -114,7 +115,7 @@ void cMeadowModel::loadLevel(int32_t level, Engine::IDataStream* stream) {
     if (last >= 0 && getNextAvailableLevel() > last) {
         Engine::logError("The next level " + std::to_string(getNextAvailableLevel()) +
                          " is past the last shipped level; " + std::to_string(last) + " is next");
-        setNextAvailableLevel(last);
+        playLastLevelKeepingProgress(LEVELS_FILE);
     }
     if (last >= 0 && level > last) {
         Engine::logError("Level " + std::to_string(level) + " is past the last shipped level; level " +

@@ -4,6 +4,7 @@
 #include "game/model/ModelRecords.h"
 
 #include "engine/core/ExceptionLog.h"
+#include "engine/core/FileSystem.h"
 #include "engine/core/ProfileManager.h"
 #include "engine/core/String.h"
 #include "game/model/GameServices.h"
@@ -49,9 +50,32 @@ cLevelInfo* cModelRecords::getCurrentLevelInfo() {
     return &m_levels[size_t(m_currentLevel)];
 }
 
+void cModelRecords::playLastLevelKeepingProgress(const std::string& levelsFile) {
+    const int32_t last = getLevelCount() - 1;
+    if (last < 0 || m_nextAvailableLevel <= last)
+        return;
+    if (m_recordedNextLevel < m_nextAvailableLevel) {
+        m_recordedNextLevel = m_nextAvailableLevel;
+        m_recordedRandom = m_randomLevel;
+    }
+    std::string shown = levelsFile;
+    if (Engine::IFileSystem* files = Engine::getFileSystem())
+        if (files->isUserFile(levelsFile))
+            shown = Engine::userFilePath(*files, levelsFile);
+    Engine::logError("The player's next level " + std::to_string(m_nextAvailableLevel) + " lies past the " +
+                     std::to_string(getLevelCount()) + " levels of \"" + shown + "\": level " + std::to_string(last) +
+                     " is played and the recorded progress stays");
+    m_nextAvailableLevel = last;
+}
+
 void cModelRecords::completeLevel() {
     m_achievements->setValue(1, m_vehicles->getProcessedMoney());
     m_achievements->updateSummary();
+    // The recorded level is still ahead: winning the last level in play neither ends the levels
+    // nor lowers it.
+    if (m_recordedNextLevel > m_nextAvailableLevel)
+        return;
+    m_recordedNextLevel = -1;
     int32_t next = m_nextAvailableLevel + 1;
     if (next == getLevelCount())
         m_randomLevel = true;
@@ -101,10 +125,12 @@ int32_t cModelRecords::readProfileInt(const std::string& key, int32_t fallback, 
 
 void cModelRecords::saveProgressToProfile(bool hasBinarySave) {
     Engine::gStringProps["Version"] = kVersion;
-    Engine::gIntProps["NextAvailableLevel"] = m_nextAvailableLevel;
+    // Progress past the levels in play is never written back lower.
+    const bool ahead = m_recordedNextLevel > m_nextAvailableLevel;
+    Engine::gIntProps["NextAvailableLevel"] = ahead ? m_recordedNextLevel : m_nextAvailableLevel;
     Engine::gIntProps["CurrentGroup"] = m_currentGroup;
     Engine::gIntProps["HasBinarySave"] = hasBinarySave ? 1 : 0;
-    Engine::gBoolProps["IsRandomLevel"] = m_randomLevel;
+    Engine::gBoolProps["IsRandomLevel"] = ahead ? m_recordedRandom : m_randomLevel;
     if (IMatchStatistics* statistics = GameServices::getMatchStatistics())
         Engine::gIntProps["BestCombo"] = statistics->getBestCombo();
     Engine::gIntProps["AnimalsCare"] = m_animalsCare;
@@ -119,12 +145,13 @@ void cModelRecords::loadProgressFromProfile() {
         m_nextAvailableLevel = 0;
         m_currentGroup = 0;
     } else {
-        // Before the levels are known any level number may come true; the next one must still fit.
-        const int32_t lastLevel = getLevelCount() > 0 ? getLevelCount() - 1 : INT32_MAX - 1;
-        m_nextAvailableLevel = readProfileInt("NextAvailableLevel", 0, 0, lastLevel);
+        // The next one must still fit; a level past those in play is the levels file's doing.
+        m_recordedNextLevel = -1;
+        m_nextAvailableLevel = readProfileInt("NextAvailableLevel", 0, 0, INT32_MAX - 1);
         // 0 is a profile from before groups were counted: the first group.
         m_currentGroup = readProfileInt("CurrentGroup", 0, 0, PROFILE_COUNTER_MAX);
         m_randomLevel = readBoolProperty("IsRandomLevel");
+        playLastLevelKeepingProgress(m_levelsFile);
     }
     if (IMatchStatistics* statistics = GameServices::getMatchStatistics())
         statistics->setBestCombo(readProfileInt("BestCombo", 0, 0, PROFILE_COUNTER_MAX));

@@ -10,6 +10,7 @@
 #include "game/model/LevelInfo.h"
 #include "game/model/SignalMember.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -66,6 +67,10 @@ public:
     void setMatchedObjects(int32_t value) { m_matchedObjects = value; }
     int32_t getNextAvailableLevel() const { return m_nextAvailableLevel; }
     void setNextAvailableLevel(int32_t value) { m_nextAvailableLevel = value; }
+    // The player's next level lies past the levels in play (levelsFile holds fewer): the last one
+    // is played, and the profile keeps the recorded level until a level is won past it.
+    void playLastLevelKeepingProgress(const std::string& levelsFile);
+    int32_t getRecordedNextLevel() const { return std::max(m_recordedNextLevel, m_nextAvailableLevel); }
     int32_t getLevelCount() const { return int32_t(m_levels.size()); }
     std::vector<cLevelInfo>& getLevels() { return m_levels; }
     // The record of the current level; none when no level is current.
@@ -190,6 +195,12 @@ protected:
     // (money, bonus_points) by (type, amount): every matched figure looks its rule up.
     std::map<std::pair<int32_t, int32_t>, std::pair<int32_t, int32_t>> m_transformationRules;
     int32_t m_nextAvailableLevel = 0;
+    // The profile's next level while it lies past the levels in play, else -1; with the random
+    // flag it was read with.
+    int32_t m_recordedNextLevel = -1;
+    bool m_recordedRandom = false;
+    // Where the levels come from, for the log.
+    std::string m_levelsFile;
     bool m_editorMode = false;
     std::vector<cLevelInfo> m_levels;
     std::vector<int32_t> m_allowedTypes;

@@ -1,7 +1,9 @@
 #include "game/shell/GameStart.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Constants.h"
+#include "engine/core/FrameManager.h"
 #include "engine/core/ProfileManager.h"
 #include "engine/core/String.h"
 #include "engine/core/WidgetSets.h"
@@ -11,6 +13,7 @@
 #include "engine/media/InputSystem.h"
 #include "engine/media/Texture.h"
 #include "engine/platform/KeyCodes.h"
+#include "engine/platform/MessageBox.h"
 #include "engine/platform/Window.h"
 #include "game/model/GameServices.h"
 #include "game/shell/AwardManager.h"
@@ -81,6 +84,17 @@ bool isFrontEndWindow(IFrameWidget* widget) {
             dynamic_cast<cExitDialog*>(root) || dynamic_cast<cOptions*>(root) || dynamic_cast<cCredits*>(root));
 }
 
+// A user folder the game cannot write never stops it: the player is told once, at a frame
+// boundary, that what they play now is not kept, and where the game could not write.
+void tellWhenSavingFails() {
+    cWriteFailure failure;
+    if (!takeWriteFailure(failure))
+        return;
+    Platform::showMessageBox("Your progress cannot be saved: \"" + failure.path + "\" cannot be written (" +
+                                 failure.reason + ").\nYou can play on, but nothing is kept until saving works again.",
+                             "Saving", Platform::MessageBoxIcon::WARNING);
+}
+
 } // namespace
 
 void registerAwardsAndTutorial() {
@@ -134,11 +148,15 @@ bool onCreateGame(void*) {
     if (!cGameSounds::getInstance())
         new cGameSounds();
     new cLogoScreen();
+    if (IFrameManager* frames = getFrameManager())
+        frames->setFrameHook(tellWhenSavingFails);
     return true;
 }
 
 bool onDestroyGame(void*) {
     GameServices::setQuitting(true);
+    if (IFrameManager* frames = getFrameManager())
+        frames->setFrameHook(nullptr);
     endTexturePrefetch();
     endFullScreenNotice();
     FrontEnd::destroyMap();

@@ -6,7 +6,9 @@
 // "<name>.bad" where it held something, and error.log names it. Files whose use another file
 // decides (the level save, which the player's file offers) outlive a level left half-way.
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/ProfileManager.h"
+#include "engine/platform/headless/HeadlessMessageBox.h"
 #include "game/development/DevelopmentView.h"
 #include "game/model/MeadowModel.h"
 #include "tests/app/EndToEndPlayer.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -67,18 +70,25 @@ std::string readIfThere(const fs::path& path) {
     return fs::exists(path) ? TestSupport::readFileBytes(path.string()) : std::string();
 }
 
-// Sets an "Int" property in a player's file as the game writes it (UTF-16LE).
-void setPlayerInt(const fs::path& file, const std::string& name, int32_t value) {
+// Replaces the first text matching what in a file the game writes (UTF-16LE); the new bytes.
+std::string editUtf16(const fs::path& file, const std::wstring& what, const std::wstring& by) {
     const std::string bytes = TestSupport::readFileBytes(file.string());
     const bool mark = bytes.compare(0, 2, "\xFF\xFE") == 0;
     std::wstring text;
     for (size_t i = mark ? 2 : 0; i + 1 < bytes.size(); i += 2)
         text += wchar_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
-    const std::wstring prop = L"Name=\"" + std::wstring(name.begin(), name.end()) + L"\" Val=\"";
     const std::wstring changed =
-        std::regex_replace(text, std::wregex(prop + L"-?[0-9]+"), prop + std::to_wstring(value));
-    ASSERT_NE(changed, text) << name << " is in " << file;
-    TestSupport::writeFileBytes(file.string(), TestSupport::utf16Bytes(changed, mark));
+        std::regex_replace(text, std::wregex(what), by, std::regex_constants::format_first_only);
+    EXPECT_NE(changed, text) << "the text to change is in " << file;
+    const std::string written = TestSupport::utf16Bytes(changed, mark);
+    TestSupport::writeFileBytes(file.string(), written);
+    return written;
+}
+
+// Sets an "Int" property in a player's file as the game writes it (UTF-16LE).
+void setPlayerInt(const fs::path& file, const std::string& name, int32_t value) {
+    const std::wstring prop = L"Name=\"" + std::wstring(name.begin(), name.end()) + L"\" Val=\"";
+    editUtf16(file, prop + L"-?[0-9]+", prop + std::to_wstring(value));
 }
 
 // What the player has when the folder is whole.
@@ -117,6 +127,8 @@ private:
               step(player.playToResults(), "first level won") && step(player.continueToMap(), "map")))
             return;
         cMeadowModel* model = player.mapView()->getModel();
+        if (player.affordableUpgrade() && !step(player.buyUpgrade(), "building"))
+            return;
         for (int32_t attempt = 0;; ++attempt) {
             m_progress.nextLevel = model->getNextLevelNumber();
             m_progress.money = model->getResourcePoints(1);
@@ -323,5 +335,259 @@ std::string kindName(const ::testing::TestParamInfo<eKind>& info) {
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, DamagedUserFilesTest,
                          ::testing::Values(PLAYER_LIST, PLAYER_FILE, SETTINGS, LEVEL_SAVE, USER_LEVELS), kindName);
+
+// A user file that reads but holds what it may not (a value that does not parse as its type or
+// overflows it, an ID of 0), a levels file with fewer levels than the player reached, a path the
+// game cannot use (a link that loops, a folder in the file's place) and a user folder the game
+// cannot write at all: after two starts the player's progress in every other file is whole, the
+// damaged file is kept (as ".bad", or left where it is), error.log names it, and where the game
+// could not write, the player was told so once.
+enum eFault { UNPARSABLE, OVERFLOW, ID_ZERO, SHORT_LEVELS, LOOP, FOLDER, READ_ONLY, FULL_DISK };
+
+const char* const FAULT_NAMES[] = {"a value that does not parse",
+                                   "a value that overflows",
+                                   "an ID of 0",
+                                   "fewer levels than the player reached",
+                                   "a link that loops",
+                                   "a folder in its place",
+                                   "a read-only user folder",
+                                   "a full disk"};
+
+struct FaultCase {
+    eKind kind;
+    eFault fault;
+    // The value put in place of the first match of what, for the value faults.
+    const wchar_t* what;
+    const wchar_t* by;
+    // What error.log says besides the file's path.
+    const char* logged;
+};
+
+// The player's next level as the shorter levels file must not lower it.
+const int32_t REACHED_LEVEL = 12;
+
+// The shorter levels file ends with the saved level, which then still resumes.
+int32_t shortLevelCount() {
+    return PlayedFolder::get().progress().savedLevel + 1;
+}
+
+class UnusableUserFilesTest : public ::testing::Test {
+protected:
+    fs::path userPath(const std::string& name) const { return fs::path(base()) / "Meadow" / name; }
+    std::string base() const { return m_home.file("user"); }
+
+    // Every file of the user folder with its bytes.
+    std::map<std::string, std::string> snapshot() const {
+        std::map<std::string, std::string> files;
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(userPath("")))
+            if (entry.is_regular_file(error))
+                files[fs::relative(entry.path(), userPath("")).string()] =
+                    TestSupport::readFileBytes(entry.path().string());
+        return files;
+    }
+
+    // Puts the fault in place in a copy of the played folder; returns the damaged file's bytes.
+    std::string damage(const FaultCase& c) {
+        fs::remove_all(base());
+        fs::create_directories(base());
+        fs::copy(PlayedFolder::get().path(), base(), fs::copy_options::recursive);
+        const fs::path file = userPath(fileOf(c.kind));
+        switch (c.fault) {
+        case UNPARSABLE:
+        case OVERFLOW:
+        case ID_ZERO:
+            return editUtf16(file, c.what, c.by);
+        case SHORT_LEVELS: {
+            // The shipped levels as the editor writes them, the first ones only.
+            std::string bytes = TestSupport::readFileBytes(MEADOW_DATA_DIR "/Meadow/Model/GameLevels.xml");
+            size_t end = 0;
+            for (int32_t i = 0; i < shortLevelCount(); ++i)
+                end = bytes.find("</Level>", end) + 8;
+            bytes.erase(end, bytes.rfind("</Levels>") - end);
+            TestSupport::writeFileBytes(file.string(), bytes);
+            setPlayerInt(userPath(fileOf(PLAYER_FILE)), "NextAvailableLevel", REACHED_LEVEL);
+            return bytes;
+        }
+        case LOOP:
+            fs::remove(file);
+            fs::create_symlink(file.filename(), file);
+            return std::string();
+        case FOLDER:
+            fs::remove(file);
+            fs::create_directory(file);
+            return std::string();
+        case READ_ONLY:
+        case FULL_DISK:
+            return std::string();
+        }
+        return std::string();
+    }
+
+    // The damaged file as the game must leave it.
+    void expectKept(const FaultCase& c, const std::string& bytes) const {
+        const fs::path file = userPath(fileOf(c.kind));
+        switch (c.fault) {
+        case UNPARSABLE:
+        case OVERFLOW:
+        case ID_ZERO:
+            EXPECT_EQ(readIfThere(file.string() + ".bad"), bytes) << "kept beside as .bad";
+            break;
+        case SHORT_LEVELS:
+            EXPECT_EQ(readIfThere(file), bytes) << "a levels file the game can play stays";
+            break;
+        case LOOP:
+            EXPECT_TRUE(fs::is_symlink(file)) << "the link is not written over";
+            break;
+        case FOLDER:
+            EXPECT_TRUE(fs::is_directory(file)) << "the folder is not written over";
+            break;
+        case READ_ONLY:
+        case FULL_DISK:
+            break;
+        }
+    }
+
+    TestSupport::TempFolder m_home;
+};
+
+TEST_F(UnusableUserFilesTest, TheGameGoesOnAndKeepsWhatOtherFilesHold) {
+    const PlayedFolder& played = PlayedFolder::get();
+    ASSERT_EQ(played.failure(), "") << "the played folder could not be made";
+    const Progress& progress = played.progress();
+    const FaultCase cases[] = {
+        {PLAYER_LIST, UNPARSABLE, L"ID=\"1\"", L"ID=\"abc\"", "ID=\"abc\" of player \"Anna\" does not parse"},
+        {PLAYER_LIST, OVERFLOW, L"ID=\"1\"", L"ID=\"99999999999999999999\"",
+         "ID=\"99999999999999999999\" of player \"Anna\" does not parse"},
+        {PLAYER_LIST, ID_ZERO, L"ID=\"1\"", L"ID=\"0\"", "ID=\"0\" of player \"Anna\" names no player's file"},
+        {PLAYER_LIST, LOOP, nullptr, nullptr, "cannot be opened"},
+        {PLAYER_LIST, FOLDER, nullptr, nullptr, "Is a directory"},
+        {PLAYER_FILE, UNPARSABLE, L"Name=\"NextAvailableLevel\" Val=\"[0-9]+", L"Name=\"NextAvailableLevel\" Val=\"abc",
+         "NextAvailableLevel=\"abc\" does not parse as Int"},
+        {PLAYER_FILE, OVERFLOW, L"Name=\"NextAvailableLevel\" Val=\"[0-9]+",
+         L"Name=\"NextAvailableLevel\" Val=\"99999999999999999999",
+         "NextAvailableLevel=\"99999999999999999999\" does not parse as Int"},
+        {PLAYER_FILE, LOOP, nullptr, nullptr, "cannot be opened"},
+        {PLAYER_FILE, FOLDER, nullptr, nullptr, "Is a directory"},
+        {SETTINGS, UNPARSABLE, L"width=\"[0-9]+\"", L"width=\"abc\"", "graphics width=\"abc\", which does not parse"},
+        {SETTINGS, OVERFLOW, L"width=\"[0-9]+\"", L"width=\"99999999999\"",
+         "graphics width=\"99999999999\", which does not parse"},
+        {SETTINGS, LOOP, nullptr, nullptr, "cannot be opened"},
+        {SETTINGS, FOLDER, nullptr, nullptr, "Is a directory"},
+        {LEVEL_SAVE, LOOP, nullptr, nullptr, "cannot be opened"},
+        {LEVEL_SAVE, FOLDER, nullptr, nullptr, "Is a directory"},
+        {USER_LEVELS, SHORT_LEVELS, nullptr, nullptr, "The player's next level 12 lies past the "},
+        {USER_LEVELS, LOOP, nullptr, nullptr, "cannot be opened"},
+        {PLAYER_FILE, READ_ONLY, nullptr, nullptr, "Read-only file system"},
+        {PLAYER_FILE, FULL_DISK, nullptr, nullptr, "No space left on device"},
+    };
+    Platform::cHeadlessMessageBox& boxes = Platform::getHeadlessMessageBox();
+    for (const FaultCase& c : cases) {
+        const std::string name = fileOf(c.kind);
+        SCOPED_TRACE(name + " " + FAULT_NAMES[c.fault]);
+        const std::string bytes = damage(c);
+        const bool wholeFolder = c.fault == READ_ONLY || c.fault == FULL_DISK;
+        // The game writes these files while it runs: where it cannot, the player is told.
+        const bool unwritable = wholeFolder || ((c.fault == LOOP || c.fault == FOLDER) && c.kind != USER_LEVELS);
+        const std::map<std::string, std::string> before = snapshot();
+        const size_t logged = readIfThere("error.log").size();
+        for (int32_t start = 1; start <= 2; ++start) {
+            SCOPED_TRACE("start " + std::to_string(start));
+            // The folder becomes writable again for the second start.
+            Engine::setWriteFault(start == 1 && c.fault == READ_ONLY   ? EROFS
+                                  : start == 1 && c.fault == FULL_DISK ? ENOSPC
+                                                                       : 0);
+            boxes.clear();
+            {
+                GameRun run(base());
+                ScriptedPlayer player(run);
+                ASSERT_TRUE(player.reachFrontEnd()) << player.describe();
+                if (c.kind == PLAYER_LIST && (start == 1 || unwritable)) {
+                    // As for a malformed list: a new player, who never touches Anna's files.
+                    ASSERT_TRUE(player.newPlayerDialogShown()) << player.describe();
+                    ASSERT_TRUE(player.createPlayer(L"Robin")) << player.describe();
+                    EXPECT_NE(Engine::getProfileManager()->getCurrentProfileId(), "00000001");
+                    EXPECT_NE(Engine::getProfileManager()->getCurrentProfileId(), "00000000");
+                    ASSERT_TRUE(player.startFromMenu()) << player.describe();
+                } else if (c.kind == PLAYER_LIST) {
+                    // The new list the first start wrote.
+                    ASSERT_TRUE(player.menuShown()) << player.describe();
+                    EXPECT_EQ(Engine::getProfileManager()->getCurrentName(), L"Robin");
+                    ASSERT_TRUE(player.startFromMenu()) << player.describe();
+                    if (player.savedLevelOffered()) {
+                        ASSERT_TRUE(player.answerSavedLevel(true)) << player.describe();
+                    }
+                } else {
+                    ASSERT_TRUE(player.menuShown()) << "the player is known: " << player.describe();
+                    EXPECT_EQ(Engine::getProfileManager()->getCurrentProfileId(), "00000001");
+                    ASSERT_TRUE(player.startFromMenu()) << player.describe();
+                    if (player.savedLevelOffered()) {
+                        ASSERT_TRUE(player.answerSavedLevel(true)) << player.describe();
+                    }
+                }
+                ASSERT_TRUE(player.boardReady()) << player.describe();
+                cMeadowModel* model = player.mapView()->getModel();
+                if (c.kind == PLAYER_LIST || (c.kind == PLAYER_FILE && !wholeFolder)) {
+                    // The progress was in the damaged file, or belongs to the player it named.
+                    EXPECT_EQ(model->getCurrentLevel(), 0);
+                } else if (c.kind == LEVEL_SAVE) {
+                    // Nothing to resume: the next level starts afresh on what the player's file holds.
+                    EXPECT_EQ(model->getNextLevelNumber(), progress.nextLevel);
+                    EXPECT_EQ(model->getResourcePoints(1), progress.levelMoney);
+                    EXPECT_EQ(model->getCurrentLevel(), progress.nextLevel);
+                } else if (c.fault == SHORT_LEVELS) {
+                    EXPECT_EQ(model->getLevelCount(), shortLevelCount());
+                    EXPECT_EQ(model->getCurrentLevel(), progress.savedLevel) << "the save resumes";
+                    EXPECT_EQ(model->getNextLevelNumber(), shortLevelCount() - 1) << "the last level is played";
+                } else {
+                    EXPECT_EQ(model->getNextLevelNumber(), progress.nextLevel);
+                    EXPECT_EQ(model->getResourcePoints(1), progress.levelMoney);
+                    EXPECT_EQ(model->getCurrentLevel(), progress.savedLevel);
+                }
+                ASSERT_TRUE(player.leaveLevelForMenu()) << player.describe();
+                // Frames in the menu, for a failure of the save just made to be told.
+                for (int i = 0; i < 8; ++i)
+                    player.step();
+                ASSERT_TRUE(player.quit()) << player.describe();
+            }
+            Engine::setWriteFault(0);
+            if (wholeFolder && start == 1) {
+                EXPECT_EQ(snapshot(), before) << "nothing is written over and nothing removed";
+            }
+            if (wholeFolder && start == 2) {
+                EXPECT_NE(snapshot(), before) << "the save works again";
+            }
+            expectKept(c, bytes);
+            if (c.kind == PLAYER_LIST) {
+                EXPECT_EQ(readIfThere(userPath("profiles/00000001.xml")), before.at("profiles/00000001.xml"));
+                EXPECT_EQ(readIfThere(userPath("profiles/00000001.save")), before.at("profiles/00000001.save"));
+            }
+            // A second start sets the new save of the fresh player aside over the first copy.
+            if (c.kind == PLAYER_FILE && !wholeFolder && (start == 1 || (c.fault != LOOP && c.fault != FOLDER))) {
+                EXPECT_EQ(readIfThere(userPath("profiles/00000001.save.bad")), before.at("profiles/00000001.save"));
+            }
+            if (c.fault == SHORT_LEVELS) {
+                EXPECT_NE(
+                    readIfThere(userPath(fileOf(PLAYER_FILE)))
+                        .find(TestSupport::utf16Bytes(
+                            L"Name=\"NextAvailableLevel\" Val=\"" + std::to_wstring(REACHED_LEVEL) + L"\"", false)),
+                    std::string::npos)
+                    << "the recorded progress stays";
+            }
+            const bool told = unwritable && (start == 1 || !wholeFolder);
+            ASSERT_EQ(boxes.getRecords().size(), told ? 1u : 0u) << "told once where saving is impossible";
+            if (told) {
+                const std::string& text = boxes.getRecords()[0].text;
+                EXPECT_NE(text.find(wholeFolder ? userPath("").string() : userPath(name).string()), std::string::npos)
+                    << text;
+                EXPECT_EQ(text.find("Restart the game please."), std::string::npos) << text;
+            }
+        }
+        const std::string log = readIfThere("error.log").substr(logged);
+        EXPECT_NE(log.find(wholeFolder ? userPath("").string() : userPath(name).string()), std::string::npos)
+            << "error.log names the file: " << log;
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    }
+}
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
@@ -141,4 +142,56 @@ TEST(AtomicFileTest, FailedOpenKeepsItsTextAndLogsTheReason) {
     }
     std::string log = TestSupport::readFileBytes("error.log");
     EXPECT_NE(log.find("Can't open file \"" + path + "\". No such file or directory"), std::string::npos) << log;
+}
+
+// What stands where the file should be, or a folder that cannot take it: the write fails, nothing
+// there is replaced, no temporary file stays, and the first failure is kept for the player once.
+TEST(AtomicFileTest, WhatCannotBeWrittenIsNeverReplacedAndTheFirstFailureIsKept) {
+    struct Case {
+        const char* what;
+        int fault;
+        bool loop;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a link that loops", 0, true, "Too many levels of symbolic links"},
+        {"a read-only folder", EROFS, false, "Read-only file system"},
+        {"a full disk", ENOSPC, false, "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string path = folder.file("profile.xml");
+        if (c.loop)
+            std::filesystem::create_symlink("profile.xml", path);
+        else
+            folder.write("profile.xml", "saved progress");
+        resetWriteFailures();
+        setWriteFault(c.fault);
+        EXPECT_NE(whyPathCannotBeWritten(path), 0);
+        EXPECT_ANY_THROW({
+            cAtomicFile file(wide(path), false);
+            file.write("new", 3);
+            file.close();
+        });
+        setWriteFault(0);
+        if (c.loop)
+            EXPECT_TRUE(std::filesystem::is_symlink(path));
+        else
+            EXPECT_EQ(folder.read("profile.xml"), "saved progress");
+        EXPECT_EQ(fileCount(folder), 1u);
+        cWriteFailure failure;
+        ASSERT_TRUE(takeWriteFailure(failure));
+        EXPECT_EQ(failure.path, path);
+        EXPECT_EQ(failure.reason, c.reason);
+        EXPECT_FALSE(takeWriteFailure(failure)) << "the player is told once";
+        if (!c.loop) {
+            // Writable again: the next write goes through.
+            cAtomicFile file(wide(path), false);
+            file.write("new", 3);
+            file.close();
+            EXPECT_EQ(folder.read("profile.xml"), "new");
+        }
+    }
+    resetWriteFailures();
 }

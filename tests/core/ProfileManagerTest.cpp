@@ -1,5 +1,6 @@
 #include "engine/core/ProfileManager.h"
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Constants.h"
 #include "tests/support/FileServices.h"
 #include "tests/support/FileSizeLimit.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -145,34 +147,195 @@ TEST_F(ProfileManagerTest, EveryTableIsWrittenInTypeOrderAndReadBack) {
     EXPECT_EQ(gWStringProps["Quote"], L"a\"<&>'b");
 }
 
-TEST_F(ProfileManagerTest, BadPropertyTextsLoadAsZeroAndUnknownTypesAreSkipped) {
+TEST_F(ProfileManagerTest, UnusualButValidTextsLoadAndUnknownTypesAreSkipped) {
     m_services.writeUser(kList, "<Profiles NextID=\"8\" CurrentUser=\"Anna\" NowPlaying=\"0\">"
                                 "<Profile Name=\"Anna\" ID=\"7\"/></Profiles>");
     m_services.writeUser("profiles/00000007.xml", "<Props>"
-                                                  "<prop Name=\"A\" Val=\"abc\" Type=\"Int\"/>"
-                                                  "<prop Name=\"B\" Val=\"\" Type=\"Float\"/>"
-                                                  "<prop Name=\"C\" Val=\"true\" Type=\"Bool\"/>"
-                                                  "<prop Name=\"D\" Val=\"70000\" Type=\"UInt16\"/>"
                                                   "<prop Name=\"E\" Val=\"7\" Type=\"int\"/>"
                                                   "<prop Name=\"F\" Val=\"7\" Type=\"Money\"/>"
                                                   "<prop Name=\"G\" Val=\"0x1F\" Type=\"ULong\"/>"
                                                   "<prop Name=\"H\" Val=\"FF0000\" Type=\"DXColor\"/>"
-                                                  "<prop Name=\"I\" Val=\"3\" Type=\"Vector2\"/>"
+                                                  "<prop Name=\"S\" Val=\"\" Type=\"String\"/>"
                                                   "</Props>");
     start();
     cProfileManager manager(L"Anna");
     EXPECT_EQ(manager.getCurrentProfileId(), "00000007");
-    EXPECT_EQ(gIntProps.at("A"), 0);
-    EXPECT_EQ(gFloatProps.at("B"), 0.f);
-    EXPECT_FALSE(gBoolProps.at("C"));
-    EXPECT_EQ(gUInt16Props.at("D"), 0);
     EXPECT_EQ(gIntProps.count("E"), 0u) << "type names are case-sensitive";
     EXPECT_EQ(gULongProps.at("G"), 31u);
     EXPECT_EQ(gDXColorProps.at("H").toARGB(), 0x00FF0000u) << "six digits leave the alpha at zero";
-    EXPECT_EQ(gVector2Props.at("I"), cVector2(3.f, 0.f));
-    size_t total = gFloatProps.size() + gIntProps.size() + gBoolProps.size() + gUInt16Props.size() +
-                   gULongProps.size() + gDXColorProps.size() + gVector2Props.size();
-    EXPECT_EQ(total, 7u);
+    EXPECT_EQ(gStringProps.at("S"), "");
+    EXPECT_EQ(gULongProps.size() + gDXColorProps.size() + gStringProps.size() + gIntProps.size(), 3u);
+    EXPECT_FALSE(m_services.userExists("profiles/00000007.xml.bad"));
+}
+
+// A value of the player's file that does not parse as its type (or overflows it) makes the whole
+// file unusable, as a malformed one: kept as ".bad", logged with its path and the value, the
+// player goes on with empty tables and the save the file offered goes aside, never a zero
+// written over the player's progress.
+TEST_F(ProfileManagerTest, AValueThatDoesNotParseSetsThePlayersFileAside) {
+    const struct {
+        const wchar_t* prop;
+        const char* logged;
+    } cases[] = {
+        {L"<prop Name=\"Level\" Val=\"abc\" Type=\"Int\"/>", "Level=\"abc\" does not parse as Int"},
+        {L"<prop Name=\"Level\" Val=\"99999999999999999999\" Type=\"Int\"/>",
+         "Level=\"99999999999999999999\" does not parse as Int"},
+        {L"<prop Name=\"Money\" Val=\"4294967296\" Type=\"ULong\"/>", "Money=\"4294967296\" does not parse as ULong"},
+        {L"<prop Name=\"Short\" Val=\"70000\" Type=\"UInt16\"/>", "Short=\"70000\" does not parse as UInt16"},
+        {L"<prop Name=\"On\" Val=\"true\" Type=\"Bool\"/>", "On=\"true\" does not parse as Bool"},
+        {L"<prop Name=\"Speed\" Val=\"\" Type=\"Float\"/>", "Speed=\"\" does not parse as Float"},
+        {L"<prop Name=\"Pos\" Val=\"3\" Type=\"Vector2\"/>", "Pos=\"3\" does not parse as Vector2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logged);
+        FileServices services;
+        services.writeConstants("profiles=\"Profiles\"");
+        services.writeUser(kList, listBytes(L"<Profiles NextID=\"2\" CurrentUser=\"Anna\" NowPlaying=\"0\" >",
+                                            L"<Profile Name=\"Anna\" ID=\"1\" />\n"));
+        const std::string damaged =
+            propsBytes(L"<prop Name=\"Level\" Val=\"12\" Type=\"Int\"/>" + std::wstring(c.prop));
+        services.writeUser("profiles/00000001.xml", damaged);
+        services.writeUser("profiles/00000001.save", "level");
+        services.start();
+        auto constants = std::make_unique<cConstants>("sys/constants.xml");
+        const size_t logged = errorLog().size();
+        {
+            cProfileManager manager(L"Anna");
+            EXPECT_EQ(manager.getCurrentProfileId(), "00000001");
+            EXPECT_TRUE(gIntProps.empty()) << "no value of an unusable file is used";
+        }
+        EXPECT_EQ(services.readUser("profiles/00000001.xml.bad"), damaged);
+        EXPECT_EQ(services.readUser("profiles/00000001.save.bad"), "level");
+        const std::string log = errorLog().substr(logged);
+        EXPECT_NE(log.find(services.userPath("profiles/00000001.xml") +
+                           "\" of the user folder cannot be used and is set aside as \""),
+                  std::string::npos)
+            << log;
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        constants.reset();
+        cProfileManager::clearAll();
+    }
+}
+
+// A list whose ID does not parse, overflows or is 0 is unusable as a malformed one: kept as
+// ".bad" and logged with the value; the front end finds no list, and a new player never takes
+// the ID whose files the list named.
+TEST_F(ProfileManagerTest, AListValueItMayNotHoldSetsTheListAside) {
+    const struct {
+        const wchar_t* root;
+        const wchar_t* id;
+        const char* logged;
+    } cases[] = {
+        {L"NextID=\"2\"", L"abc", "ID=\"abc\" of player \"Anna\" does not parse as a 32-bit number"},
+        {L"NextID=\"2\"", L"99999999999999999999", "ID=\"99999999999999999999\" of player \"Anna\" does not parse"},
+        {L"NextID=\"2\"", L"0", "ID=\"0\" of player \"Anna\" names no player's file"},
+        {L"NextID=\"x\"", L"1", "NextID=\"x\" does not parse as a 32-bit number"},
+        {L"NextID=\"2\" NowPlaying=\"yes\"", L"1", "NowPlaying=\"yes\" does not parse as 0 or 1"},
+    };
+    const std::string props = propsBytes(L"<prop Name=\"Level\" Val=\"12\" Type=\"Int\"/>");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logged);
+        FileServices services;
+        services.writeConstants("profiles=\"Profiles\"");
+        const std::string damaged = listBytes(L"<Profiles " + std::wstring(c.root) + L" CurrentUser=\"Anna\">",
+                                              L"<Profile Name=\"Anna\" ID=\"" + std::wstring(c.id) + L"\" />\n");
+        services.writeUser(kList, damaged);
+        services.writeUser("profiles/00000001.xml", props);
+        services.start();
+        auto constants = std::make_unique<cConstants>("sys/constants.xml");
+        const size_t logged = errorLog().size();
+        EXPECT_EQ(readCurrentUserName(), L"");
+        {
+            cProfileManager manager(L"Anna");
+            EXPECT_EQ(manager.getCurrentProfileId(), "00000002");
+            EXPECT_TRUE(gIntProps.empty());
+        }
+        EXPECT_EQ(services.readUser("profiles/profiles.xml.bad"), damaged);
+        EXPECT_EQ(services.readUser("profiles/00000001.xml"), props);
+        const std::string log = errorLog().substr(logged);
+        EXPECT_NE(log.find(services.userPath(kList) + "\" of the user folder cannot be used and is set aside as \""),
+                  std::string::npos)
+            << log;
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        constants.reset();
+        cProfileManager::clearAll();
+    }
+}
+
+// A user folder the game cannot write, or a link that loops or a folder where a file should be:
+// choosing the player never stops the game, nothing there is written over, and once the folder
+// is writable again the next save goes through.
+TEST_F(ProfileManagerTest, AFolderThatCannotBeWrittenNeverLocksThePlayerOut) {
+    enum eWhat { READ_ONLY, FULL_DISK, LIST_LOOP, LIST_FOLDER, PLAYER_LOOP, PLAYER_FOLDER };
+    const struct {
+        eWhat what;
+        const char* name;
+    } cases[] = {
+        {READ_ONLY, "read-only"},
+        {FULL_DISK, "full disk"},
+        {LIST_LOOP, "list loops"},
+        {LIST_FOLDER, "list is a folder"},
+        {PLAYER_LOOP, "player's file loops"},
+        {PLAYER_FOLDER, "player's file is a folder"},
+    };
+    const std::string list = listBytes(L"<Profiles NextID=\"2\" CurrentUser=\"Anna\" NowPlaying=\"0\" >",
+                                       L"<Profile Name=\"Anna\" ID=\"1\" />\n");
+    const std::string props = propsBytes(L"<prop Name=\"Level\" Val=\"12\" Type=\"Int\" />");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileServices services;
+        services.writeConstants("profiles=\"Profiles\"");
+        services.writeUser(kList, list);
+        services.writeUser("profiles/00000001.xml", props);
+        const bool onList = c.what == LIST_LOOP || c.what == LIST_FOLDER;
+        const std::string blocked = services.userPath(onList ? kList : "profiles/00000001.xml");
+        if (c.what != READ_ONLY && c.what != FULL_DISK) {
+            std::filesystem::remove(blocked);
+            if (c.what == LIST_LOOP || c.what == PLAYER_LOOP)
+                std::filesystem::create_symlink(std::filesystem::path(blocked).filename(), blocked);
+            else
+                std::filesystem::create_directory(blocked);
+        }
+        services.start();
+        auto constants = std::make_unique<cConstants>("sys/constants.xml");
+        resetWriteFailures();
+        setWriteFault(c.what == READ_ONLY ? EROFS : c.what == FULL_DISK ? ENOSPC : 0);
+        {
+            std::unique_ptr<cProfileManager> manager;
+            ASSERT_NO_THROW(manager = std::make_unique<cProfileManager>(L"Anna"));
+            // What can be read is played; a list that cannot makes Anna a new player.
+            EXPECT_EQ(gIntProps.count("Level"), c.what == READ_ONLY || c.what == FULL_DISK ? 1u : 0u);
+            gIntProps["Level"] = 13;
+            EXPECT_FALSE(manager->save()) << "logged, never thrown";
+            EXPECT_NO_THROW(manager.reset());
+        }
+        cWriteFailure failure;
+        ASSERT_TRUE(takeWriteFailure(failure));
+        EXPECT_EQ(failure.path, c.what == READ_ONLY || c.what == FULL_DISK ? services.userPath(kList) : blocked);
+        setWriteFault(0);
+        if (c.what == READ_ONLY || c.what == FULL_DISK) {
+            EXPECT_EQ(services.readUser(kList), list);
+            EXPECT_EQ(services.readUser("profiles/00000001.xml"), props);
+            // Writable again.
+            cProfileManager manager(L"Anna");
+            gIntProps["Level"] = 13;
+            manager.save();
+            EXPECT_EQ(services.readUser("profiles/00000001.xml"),
+                      propsBytes(L"<prop Name=\"Level\" Val=\"13\" Type=\"Int\" />"));
+        } else if (c.what == LIST_LOOP || c.what == PLAYER_LOOP) {
+            EXPECT_TRUE(std::filesystem::is_symlink(blocked));
+        } else {
+            EXPECT_TRUE(std::filesystem::is_directory(blocked));
+        }
+        if (!onList && c.what != READ_ONLY && c.what != FULL_DISK) {
+            EXPECT_EQ(services.readUser(kList), list) << "the list is whole";
+        }
+        const std::string log = errorLog();
+        EXPECT_NE(log.find(blocked), std::string::npos) << log;
+        constants.reset();
+        cProfileManager::clearAll();
+        resetWriteFailures();
+    }
 }
 
 TEST_F(ProfileManagerTest, NewNameJoinsTheListWithTheNextIdAndEmptyTables) {
@@ -431,7 +594,7 @@ TEST_F(ProfileManagerTest, FailedWriteAtShutdownIsLoggedNotThrown) {
         // A folder where the property file should go: the rename over it fails.
         std::filesystem::create_directories(m_services.userPath("profiles/00000001.xml"));
         gIntProps["Level"] = 3;
-        EXPECT_ANY_THROW(manager.save());
+        EXPECT_FALSE(manager.save()) << "logged, never thrown";
     }
     std::string log = TestSupport::readFileBytes("error.log");
     EXPECT_NE(log.find("Profile properties not saved: "), std::string::npos) << log;
@@ -449,7 +612,7 @@ TEST_F(ProfileManagerTest, FullDiskKeepsThePreviousPropertyFile) {
     gWStringProps["Diary"] = std::wstring(4000, L'x');
     {
         TestSupport::FileSizeLimit disk(2048);
-        EXPECT_ANY_THROW(manager->save());
+        EXPECT_FALSE(manager->save()) << "logged, never thrown";
         EXPECT_NO_THROW(manager.reset());
     }
     EXPECT_EQ(m_services.readUser("profiles/00000001.xml"), previous);

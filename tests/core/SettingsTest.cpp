@@ -1,5 +1,6 @@
 #include "engine/core/Settings.h"
 
+#include "engine/core/AtomicFile.h"
 #include "tests/support/FileServices.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
@@ -286,4 +287,66 @@ TEST_F(SettingsTest, FullDiskAtShutdownKeepsThePreviousFile) {
     EXPECT_EQ(m_services.readUser(kSettings), previous);
     std::string log = TestSupport::readFileBytes("error.log");
     EXPECT_NE(log.find("Settings not saved: "), std::string::npos) << log;
+}
+
+// A number of the user's file that does not parse (or overflows): the file is kept as ".bad" and
+// the value logged with its path before the end writes over it; the default is used and written.
+TEST_F(SettingsTest, AValueThatDoesNotParseKeepsTheFileAsideAndUsesTheDefault) {
+    for (const char* bad : {"abc", "99999999999"}) {
+        SCOPED_TRACE(bad);
+        FileServices services;
+        const std::string damaged = std::string("<main><graphics width=\"") + bad + "\" height=\"600\"/></main>";
+        services.writeUser(kSettings, damaged);
+        services.writeData(kSettings, "<settings><graphics width=\"800\"/></settings>");
+        services.start();
+        const size_t logged = std::filesystem::exists("error.log") ? TestSupport::readFileBytes("error.log").size() : 0;
+        {
+            cSettings settings(kSettings);
+            int width = 1024, height = 0;
+            settings.getValue(L"graphics", L"width", width);
+            settings.getValue(L"graphics", L"height", height);
+            EXPECT_EQ(width, 1024) << "the caller's default";
+            EXPECT_EQ(height, 600);
+        }
+        EXPECT_EQ(services.readUser(std::string(kSettings) + ".bad"), damaged);
+        EXPECT_EQ(services.readUser(kSettings),
+                  utf16Bytes(std::wstring(kHeader) + L"<main><graphics height=\"600\" width=\"\" /></main>", true));
+        const std::string log = TestSupport::readFileBytes("error.log").substr(logged);
+        EXPECT_NE(log.find(services.userPath(kSettings) + "\" of the user folder holds graphics width=\"" + bad +
+                           "\", which does not parse"),
+                  std::string::npos)
+            << log;
+    }
+}
+
+// A link that loops or a folder where the user's file should be: the defaults are read, the
+// player is to be told at the start that the settings will not be saved, and nothing there is
+// replaced at the end.
+TEST_F(SettingsTest, APathThatCannotBeUsedGivesTheDefaultsAndIsLeftAlone) {
+    for (bool loop : {true, false}) {
+        SCOPED_TRACE(loop ? "loop" : "folder");
+        FileServices services;
+        const std::string path = services.userPath(kSettings);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        if (loop)
+            std::filesystem::create_symlink("settings.xml", path);
+        else
+            std::filesystem::create_directory(path);
+        services.writeData(kSettings, "<settings><graphics width=\"800\"/></settings>");
+        services.start();
+        resetWriteFailures();
+        {
+            std::unique_ptr<cSettings> settings;
+            ASSERT_NO_THROW(settings = std::make_unique<cSettings>(kSettings));
+            int width = 0;
+            settings->getValue(L"graphics", L"width", width);
+            EXPECT_EQ(width, 800);
+            cWriteFailure failure;
+            ASSERT_TRUE(takeWriteFailure(failure));
+            EXPECT_EQ(failure.path, path);
+            EXPECT_NO_THROW(settings.reset());
+        }
+        EXPECT_TRUE(loop ? std::filesystem::is_symlink(path) : std::filesystem::is_directory(path));
+        resetWriteFailures();
+    }
 }

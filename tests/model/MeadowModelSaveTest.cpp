@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <limits>
 
 using TestFakes::MemoryStream;
@@ -376,14 +377,40 @@ TEST_F(MeadowModelProgress, OutOfRangeProfileNumbersFallBackToTheNearestValidVal
     EXPECT_EQ(unit->getVariant(), 0);
     EXPECT_EQ(model->getUnitsFeature()->getUnit(1)->getLevel(), 0);
 
-    // The next level is computed without overflow: past the last level the game starts again.
+    // Past the levels in play the last one is played again, without overflow, and the recorded
+    // level is written back as it was read.
     model->completeLevel();
-    EXPECT_EQ(model->getNextAvailableLevel(), 0);
+    EXPECT_EQ(model->getNextAvailableLevel(), model->getLevelCount() - 1);
+    model->saveProgressToProfile(false);
+    EXPECT_EQ(Engine::gIntProps["NextAvailableLevel"], INT32_MAX - 1);
     std::string log = TestSupport::readFileBytes("error.log");
-    EXPECT_NE(log.find("Profile value \"NextAvailableLevel\" = 2147483647 is out of range [0, 2]; 2 is used."),
+    EXPECT_NE(log.find("Profile value \"NextAvailableLevel\" = 2147483647 is out of range [0, 2147483646]; "
+                       "2147483646 is used."),
               std::string::npos)
         << log;
     EXPECT_NE(log.find("Profile value \"money\" = -2147483648 is out of range"), std::string::npos) << log;
+}
+
+// A levels file with fewer levels than the player reached (one from the editor): the last level
+// there is is played, the log names the levels file as the reason, and the progress the profile
+// records is never written back lower, also after the last level is won.
+TEST_F(MeadowModelProgress, FewerLevelsThanThePlayerReachedNeverLowerTheRecordedProgress) {
+    Engine::gIntProps["NextAvailableLevel"] = 12;
+    Engine::gBoolProps["IsRandomLevel"] = false;
+    auto model = fixtureModel();
+    const size_t logged = std::filesystem::exists("error.log") ? TestSupport::readFileBytes("error.log").size() : 0;
+    model->loadProgressFromProfile();
+    EXPECT_EQ(model->getNextLevelNumber(), model->getLevelCount() - 1);
+    model->completeLevel();
+    EXPECT_EQ(model->getNextLevelNumber(), model->getLevelCount() - 1);
+    EXPECT_FALSE(model->isRandomLevel()) << "the levels do not end while the recorded level lies ahead";
+    model->saveProgressToProfile(false);
+    EXPECT_EQ(Engine::gIntProps["NextAvailableLevel"], 12);
+    EXPECT_FALSE(Engine::gBoolProps["IsRandomLevel"]);
+    const std::string log = TestSupport::readFileBytes("error.log").substr(logged);
+    EXPECT_NE(log.find("The player's next level 12 lies past the 3 levels of \""), std::string::npos) << log;
+    EXPECT_NE(log.find("level 2 is played and the recorded progress stays"), std::string::npos) << log;
+    EXPECT_EQ(log.find("is out of range"), std::string::npos) << log;
 }
 
 } // namespace
