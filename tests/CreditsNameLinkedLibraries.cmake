@@ -7,6 +7,7 @@ cmake_minimum_required(VERSION 3.25)
 set(credited
     "libSDL2-2.0.so=SDL2"
     "libX11.so=Xlib"
+    "libXi.so=Xlib"
     "libOpenGL.so=OpenGL|Mesa|libglvnd"
     "libEGL.so=EGL|Mesa|libglvnd"
     "libfreetype.so=FreeType"

@@ -25,6 +25,7 @@ public:
     virtual const cVector2* getCursorPosition() const = 0;
     virtual void closeMainWindow() = 0;
     virtual void setFrameHook(tFrameHook hook) = 0;
+    virtual tFrameHook getFrameHook() const = 0;
     virtual void setSuspended(bool suspended) = 0;
     virtual bool isSuspended() const = 0;
 
@@ -49,6 +50,7 @@ public:
     const cVector2* getCursorPosition() const override { return &m_cursorPosition; }
     void closeMainWindow() override;
     void setFrameHook(tFrameHook hook) override { m_frameHook = hook; }
+    tFrameHook getFrameHook() const override { return m_frameHook; }
     void setSuspended(bool suspended) override { m_suspended = suspended; }
     bool isSuspended() const override { return m_suspended; }
 

@@ -86,7 +86,12 @@ bool isFrontEndWindow(IFrameWidget* widget) {
 
 // A user folder the game cannot write never stops it: the player is told once, at a frame
 // boundary, that what they play now is not kept, and where the game could not write.
+// The hook that was set before the game's, still run each frame (a test's player).
+IFrameManager::tFrameHook g_previousFrameHook = nullptr;
+
 void tellWhenSavingFails() {
+    if (g_previousFrameHook)
+        g_previousFrameHook();
     cWriteFailure failure;
     if (!takeWriteFailure(failure))
         return;
@@ -148,15 +153,19 @@ bool onCreateGame(void*) {
     if (!cGameSounds::getInstance())
         new cGameSounds();
     new cLogoScreen();
-    if (IFrameManager* frames = getFrameManager())
+    if (IFrameManager* frames = getFrameManager()) {
+        g_previousFrameHook = frames->getFrameHook();
         frames->setFrameHook(tellWhenSavingFails);
+    }
     return true;
 }
 
 bool onDestroyGame(void*) {
     GameServices::setQuitting(true);
     if (IFrameManager* frames = getFrameManager())
-        frames->setFrameHook(nullptr);
+        if (frames->getFrameHook() == tellWhenSavingFails)
+            frames->setFrameHook(g_previousFrameHook);
+    g_previousFrameHook = nullptr;
     endTexturePrefetch();
     endFullScreenNotice();
     FrontEnd::destroyMap();

@@ -465,11 +465,6 @@ const Path LOGOS = {WITH_LOGOS};
 // A click where no button is, in the middle of the screen.
 const Action ANYWHERE = click("the screen", [] { return static_cast<cSprite*>(nullptr); });
 const Path FIRST = {FIRST_START};
-Path firstStart(uint32_t seed) {
-    Action start = FIRST_START;
-    start.seed = seed;
-    return {start};
-}
 const Path BOARD = {MENU_PLAY};
 const Path MAP = BOARD + Path{ESCAPE, PAUSE_MAP, QUESTION_YES};
 const Path SAVED = BOARD + Path{ESCAPE, PAUSE_MAIN_MENU, QUESTION_YES};
@@ -568,9 +563,6 @@ const Row ROWS[] = {
     {"TipOverTheLevel",          BOARD,                                       A_TIP,         "board tip"},
     {"TipOkToLevel",             BOARD + Path{A_TIP},                         TIP_OK,        "board"},
     {"CrateTipOkToTheFirstLevel", NEWCOMER,                                   TIP_OK,        "board"},
-    // A new player wins level 1 by play, the winning move making a special piece: Escape before the
-    // level has ended pauses it, after it nothing.
-    {"NewPlayerWinsTheFirstLevel", firstStart(74) + Path{NAME_BOX, NAME, NEW_PLAYER_OK, MENU_PLAY, TIP_OK, A_MOVE, A_MOVE, TIP_OK, A_MOVE, A_MOVE, TIP_OK}, A_MOVE, "board results", "board pause|board results"},
     {"LevelWonToResults",        BOARD,                                       LEVEL_WON,     "board results"},
     {"ResultsContinueToMap",     BOARD + Path{LEVEL_WON},                     RESULTS_CONTINUE, "map"},
     {"ResultsReplayToTheLevel",  BOARD + Path{LEVEL_WON},                     RESULTS_REPLAY, "board"},

@@ -53,6 +53,8 @@ protected:
         m_dataFolder =
             fs::relative(folders.dataPath(""), fs::path(Platform::getExecutablePath()).parent_path()).string();
         folders.writeData("sys/settings.xml", "<settings><graphics fullscreen=\"0\"/></settings>");
+        // The window's icon: one pixel (the decoder goes by the bytes, here a TGA picture).
+        folders.writeData("icon.png", std::string("\0\0\2\0\0\0\0\0\0\0\0\0\1\0\1\0\x20\x28\x1A\x2A\x3B\xFF", 22));
         registerMediaServices();
     }
     ~FullScreenRestart() override { setServiceFactory(cServiceFactory()); }
