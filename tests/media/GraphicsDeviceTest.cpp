@@ -24,7 +24,22 @@ void countRefusal() {
 
 } // namespace
 
-class GraphicsDevice : public GraphicsFixture {};
+class GraphicsDevice : public GraphicsFixture {
+protected:
+    // Full screen asked for by the saved setting at the start, or by a switch once running.
+    void askForFullScreen(bool atStart, int desktopWidth, int desktopHeight) {
+        writeConfig("", atStart ? "fullscreen=\"1\"" : "");
+        startRecording(desktopWidth, desktopHeight);
+        g_refusals = 0;
+        graphics().setFullscreenRefusedCallback(countRefusal);
+        if (atStart)
+            return;
+        m_settings->setValue(L"graphics", L"fullscreen", true);
+        graphics().requestModeSwitch(true);
+        graphics().beginFrame();
+        graphics().endFrame();
+    }
+};
 
 TEST_F(GraphicsDevice, FullScreenFitsTheLargestCentred43Area) {
     struct Case {
@@ -190,17 +205,8 @@ TEST_F(GraphicsDevice, ModeSwitchFollowsTheSettingUnlessBlocked) {
 TEST_F(GraphicsDevice, FullScreenWithoutAWindowManagerStaysWindowed) {
     for (bool atStart : {true, false}) {
         SCOPED_TRACE(atStart ? "at the start" : "switched later");
-        writeConfig("", atStart ? "fullscreen=\"1\"" : "");
         m_window.setWindowManager(false);
-        startRecording(1280, 1024);
-        g_refusals = 0;
-        graphics().setFullscreenRefusedCallback(countRefusal);
-        if (!atStart) {
-            m_settings->setValue(L"graphics", L"fullscreen", true);
-            graphics().requestModeSwitch(true);
-            graphics().beginFrame();
-            graphics().endFrame();
-        }
+        askForFullScreen(atStart, 1280, 1024);
         EXPECT_FALSE(graphics().isFullscreen());
         int width = 0, height = 0;
         recording().getBackBufferSize(width, height);
@@ -226,17 +232,8 @@ TEST_F(GraphicsDevice, FullScreenWithoutAWindowManagerStaysWindowed) {
 TEST_F(GraphicsDevice, FullScreenUnderAWindowManagerThatAnswersLateIsKept) {
     for (bool atStart : {true, false}) {
         SCOPED_TRACE(atStart ? "at the start" : "switched later");
-        writeConfig("", atStart ? "fullscreen=\"1\"" : "");
         m_window.setAppliesFullscreenLate(true);
-        startRecording(1280, 1024);
-        g_refusals = 0;
-        graphics().setFullscreenRefusedCallback(countRefusal);
-        if (!atStart) {
-            m_settings->setValue(L"graphics", L"fullscreen", true);
-            graphics().requestModeSwitch(true);
-            graphics().beginFrame();
-            graphics().endFrame();
-        }
+        askForFullScreen(atStart, 1280, 1024);
         EXPECT_FALSE(m_window.isFullscreen()) << "not yet answered";
         EXPECT_TRUE(graphics().isFullscreen());
         int width = 0, height = 0;
