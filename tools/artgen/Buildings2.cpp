@@ -15,7 +15,6 @@ namespace {
 
 constexpr double G = 106; // ground line on the large canvas
 constexpr double SG = 80; // ground line on the small canvas
-const Rgb PLASTER = hex(0xF4E6C8);
 
 void base(Ctx& k, double rx = 62, double ry = 13) {
     contactShadow(k, 72, G - 4, rx, ry);

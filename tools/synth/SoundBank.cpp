@@ -228,7 +228,7 @@ cSignal clinks(int count, double spread, unsigned seed) {
 cSignal wind(double seconds, unsigned seed) {
     cSignal out(seconds);
     cRandom random(seed);
-    cBiquad band, low;
+    cBiquad band;
     double brown = 0.0;
     for (size_t i = 0; i < out.getFrames(); ++i) {
         double t = double(i) / RATE;
