@@ -58,6 +58,7 @@ public:
         enable();
     }
     cMeadowObjectModel* getObject() override { return &piece; }
+    using cPanel::isVisible;
     bool isVisible() override { return cWidget::isVisible(); }
     void setVisible(bool) override {}
     bool isEnabled() override { return cWidget::isEnabled(); }
