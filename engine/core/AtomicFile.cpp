@@ -69,11 +69,15 @@ int getWriteFault() {
 }
 
 void noteWriteFailure(const std::string& path, int error) {
+    noteWriteFailure(path, std::string(std::strerror(error)));
+}
+
+void noteWriteFailure(const std::string& path, const std::string& reason) {
     cFailureState& state = failures();
     if (state.noted)
         return;
     state.noted = true;
-    state.first = cWriteFailure{path, std::strerror(error)};
+    state.first = cWriteFailure{path, reason};
 }
 
 bool takeWriteFailure(cWriteFailure& failure) {

@@ -59,6 +59,7 @@ struct cWriteFailure {
     std::string reason;
 };
 void noteWriteFailure(const std::string& path, int error);
+void noteWriteFailure(const std::string& path, const std::string& reason);
 // The first failure not yet taken; false when there is none or it was taken before.
 bool takeWriteFailure(cWriteFailure& failure);
 // Forgets every failure, taken or not (a new start, and tests).

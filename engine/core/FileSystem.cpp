@@ -140,12 +140,36 @@ IFileSystem* getFileSystem() {
     return IFileSystem::getInstance();
 }
 
+namespace {
+
+// Far more copies than a player makes; past them the folder is not the game's to fill.
+constexpr int32_t MAX_BAD_COPIES = 999;
+
+std::string badCopyName(const std::string& name, int32_t number) {
+    return name + (number == 1 ? ".bad" : ".bad." + std::to_string(number));
+}
+
+// Whatever is there on disk (a file, a folder, a link) takes the name, as does a file of the
+// name space.
+bool nameTaken(IFileSystem& files, const std::string& name) {
+    std::error_code error;
+    return files.exists(name) || fs::exists(fs::symlink_status(userFilePath(files, name), error));
+}
+
+} // namespace
+
 eBadCopy keepBadCopy(IFileSystem& files, const std::string& name, std::string* copyName) {
     try {
         std::vector<uint8_t> bytes;
         if (files.readFile(name, bytes) <= 0)
             return eBadCopy::EMPTY;
-        const std::string badName = name + ".bad";
+        // An earlier copy may be all that is left of the player's progress: a later one goes
+        // beside it.
+        int32_t number = 1;
+        while (nameTaken(files, badCopyName(name, number)))
+            if (++number > MAX_BAD_COPIES)
+                throw std::string("every name up to \"" + badCopyName(name, MAX_BAD_COPIES) + "\" is taken");
+        const std::string badName = badCopyName(name, number);
         if (copyName)
             *copyName = badName;
         std::unique_ptr<cFile> copy = files.openWrite(badName, true);
@@ -159,6 +183,17 @@ eBadCopy keepBadCopy(IFileSystem& files, const std::string& name, std::string* c
     }
 }
 
+bool isBadCopyName(const std::string& name) {
+    const std::string lower = lowerCaseNarrow(name);
+    const size_t mark = lower.rfind(".bad");
+    if (mark == std::string::npos)
+        return false;
+    const std::string number = lower.substr(mark + 4);
+    return number.empty() ||
+           (number.size() > 1 && number[0] == '.' &&
+            std::all_of(number.begin() + 1, number.end(), [](char c) { return c >= '0' && c <= '9'; }));
+}
+
 std::string userFilePath(IFileSystem& files, const std::string& name) {
     std::string shown;
     wideToUtf8(files.getUserFolder(), shown);
@@ -170,8 +205,9 @@ bool setUserFileAside(IFileSystem& files, const std::string& name, const std::st
     std::string badName;
     const eBadCopy copy = keepBadCopy(files, name, &badName);
     if (copy == eBadCopy::NOT_WRITTEN) {
+        files.holdUserFile(name);
         logError("The file \"" + shown +
-                 "\" of the user folder cannot be used and stays as it is (no copy can be "
+                 "\" of the user folder cannot be used and stays as it is, not written over (no copy of it can be "
                  "kept): " +
                  why);
         return false;
@@ -286,6 +322,15 @@ int32_t cFileSystem::readFile(const std::string& name, std::vector<uint8_t>& byt
 
 std::unique_ptr<cFile> cFileSystem::openWrite(const std::string& name, bool create) {
     std::string key = lowerCaseNarrow(slashed(name));
+    auto held = m_held.find(key);
+    if (held != m_held.end()) {
+        const std::string path = utf8(m_userFolder) + held->second;
+        const std::string reason = "it is damaged and no copy of it could be kept";
+        noteWriteFailure(path, reason);
+        const std::string text = "Can't write file \"" + path + "\": " + reason + ".";
+        logError(text);
+        throw text;
+    }
     auto it = m_names.find(key);
     bool hadPrevious = it != m_names.end();
     cFileEntry previous = hadPrevious ? it->second : cFileEntry{};
@@ -333,18 +378,14 @@ bool cFileSystem::deleteFile(const std::string& name) {
     auto it = m_names.find(key);
     bool userFile = it != m_names.end() && it->second.source == USER_SOURCE;
     std::string path = userFile ? it->second.path : slashed(name);
-    if (getWriteFault() != 0 && getWriteFault() != ENOSPC)
+    if (m_held.count(key) != 0 || (getWriteFault() != 0 && getWriteFault() != ENOSPC))
         return false;
     if (::unlink(utf8(m_userFolder + wide(path)).c_str()) != 0)
         return false;
-    if (userFile) {
-        auto base = m_baseNames.find(key);
-        if (base != m_baseNames.end())
-            it->second = base->second;
-        else
-            m_names.erase(it);
-    }
-    forget(key);
+    if (userFile)
+        forgetUserFile(key);
+    else
+        forget(key);
     return true;
 }
 
@@ -359,6 +400,14 @@ void cFileSystem::forgetUserFile(const std::string& name) {
     else
         m_names.erase(it);
     forget(key);
+}
+
+void cFileSystem::holdUserFile(const std::string& name) {
+    std::string key = lowerCaseNarrow(slashed(name));
+    auto it = m_names.find(key);
+    const bool userFile = it != m_names.end() && it->second.source == USER_SOURCE;
+    m_held.emplace(key, userFile ? it->second.path : userPathFor(key));
+    forgetUserFile(key);
 }
 
 bool cFileSystem::exists(const std::string& name) {

@@ -59,6 +59,10 @@ public:
     // The name falls back to the data folder or a pack as deleteFile does, but the user file stays
     // on disk: for one that cannot even be opened (a folder or a link that loops in its place).
     virtual void forgetUserFile(const std::string& name) = 0;
+    // As forgetUserFile, and for the rest of the run the file is neither written over nor deleted
+    // (openWrite throws, noting a write failure for the player; deleteFile fails): for a damaged
+    // file of which no copy could be kept, which may hold all that is left of a player's progress.
+    virtual void holdUserFile(const std::string& name) = 0;
     virtual bool exists(const std::string& name) = 0;
     virtual bool pathExists(const std::string& path) = 0;
     virtual bool isUserFile(const std::string& name) = 0;
@@ -79,16 +83,19 @@ IFileSystem* getFileSystem();
 
 // What keepBadCopy did with a user file the game cannot use.
 enum class eBadCopy { KEPT, EMPTY, NOT_WRITTEN };
-// Copies the user-folder file beside itself as "<name>.bad" before it is deleted or written over,
-// naming the copy in copyName; a file that holds nothing leaves no copy. A copy that cannot be
-// written is logged. Never throws.
+// Copies the user-folder file beside itself before it is deleted or written over, naming the copy
+// in copyName: as "<name>.bad", or where an earlier copy is there already (it may be all that is
+// left of a player's progress), as "<name>.bad.2", "<name>.bad.3" and on. A file that holds
+// nothing leaves no copy. A copy that cannot be written is logged. Never throws.
 eBadCopy keepBadCopy(IFileSystem& files, const std::string& name, std::string* copyName = nullptr);
+// Whether a file name is one keepBadCopy gives its copies.
+bool isBadCopyName(const std::string& name);
 // Where the player finds a user-folder file on disk: the user folder + the lower-cased name.
 std::string userFilePath(IFileSystem& files, const std::string& name);
 // A user file that reads but holds a value it may not (one that does not parse as its type or lies
 // outside what the file may hold) goes as a malformed one: kept beside as "<name>.bad", logged with
 // its path and why, and deleted so that the file it shadowed (or none) stands for the name. False
-// when no copy could be kept: then the file stays, and nothing may be written over it.
+// when no copy could be kept: then the file is held where it is (holdUserFile).
 bool setUserFileAside(IFileSystem& files, const std::string& name, const std::string& why);
 
 class cFileSystem : public IFileSystem {
@@ -114,6 +121,7 @@ public:
     std::unique_ptr<cFile> openWrite(const std::string& name, bool create) override;
     bool deleteFile(const std::string& name) override;
     void forgetUserFile(const std::string& name) override;
+    void holdUserFile(const std::string& name) override;
     bool exists(const std::string& name) override;
     bool pathExists(const std::string& path) override;
     bool isUserFile(const std::string& name) override;
@@ -140,6 +148,8 @@ private:
     std::wstring m_userFolder;
     NameMap m_names;
     NameMap m_baseNames;
+    // Held user files: the lower-case name, and the path on disk.
+    std::map<std::string, std::string> m_held;
     std::set<std::string> m_packs;
     std::string m_packExtension;
     PackFilter m_packFilter;

@@ -209,11 +209,10 @@ bool profilesFileExists() {
     if (unusable.empty())
         return true;
     // A value it may not hold makes it as unusable as a malformed one; a list that cannot even be
-    // kept aside stays, and is not used.
+    // kept aside stays, and is neither used nor written over.
     if (cResourceManager* resources = getResourceManager())
         resources->forgetResource(lowerCaseNarrow(file));
-    if (!setUserFileAside(*fileSystem, file, unusable))
-        fileSystem->forgetUserFile(file);
+    setUserFileAside(*fileSystem, file, unusable);
     return false;
 }
 
@@ -294,6 +293,8 @@ void cProfileManager::readProfilesXml() {
 }
 
 void cProfileManager::readProps() {
+    m_propsCopy.clear();
+    m_propsCopyTried = false;
     std::string file = profilesFolder() + getCurrentProfileId() + ".xml";
     if (!getFileSystem()->exists(file)) {
         setOrphanFilesAside(file);
@@ -340,17 +341,15 @@ void cProfileManager::readProps() {
     }
     if (cResourceManager* resources = getResourceManager())
         resources->forgetResource(lowerCaseNarrow(file));
-    if (!setUserFileAside(*getFileSystem(), file, unusable)) {
-        // Kept nowhere else: it must outlive this run.
-        m_propsLocked = true;
-        return;
-    }
+    // Without a copy the file is held as it is, and so are the player's other files.
+    setUserFileAside(*getFileSystem(), file, unusable);
     setOrphanFilesAside(file);
 }
 
 // The player's other files (the level save) go with the properties they were written with, which
 // say whether and where to use them ("HasBinarySave"): without those they are never offered, and
-// the next write would go over them. They are kept as "<name>.bad" instead.
+// the next write would go over them. They are set aside as "<name>.bad" instead, or held where
+// they are when no copy can be kept.
 void cProfileManager::setOrphanFilesAside(const std::string& propsFile) {
     IFileSystem* fileSystem = getFileSystem();
     const std::string folder = profilesFolder();
@@ -360,17 +359,18 @@ void cProfileManager::setOrphanFilesAside(const std::string& propsFile) {
     for (const std::string& file : files) {
         const std::string lower = lowerCaseNarrow(file);
         if (lower.compare(0, prefix.size(), prefix) != 0 ||
-            lowerCaseNarrow(folder + file) == lowerCaseNarrow(propsFile) ||
-            (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".bad") == 0))
+            lowerCaseNarrow(folder + file) == lowerCaseNarrow(propsFile) || isBadCopyName(lower))
             continue;
         const std::string name = folder + file;
         const std::string shown = userFilePath(*fileSystem, name);
         std::string badName;
         const eBadCopy copy = keepBadCopy(*fileSystem, name, &badName);
-        std::string what = "no copy can be written, so it stays";
-        if (copy != eBadCopy::NOT_WRITTEN) {
-            if (cResourceManager* resources = getResourceManager())
-                resources->forgetResource(lowerCaseNarrow(name));
+        std::string what = "no copy of it can be kept, so it stays as it is, not written over";
+        if (cResourceManager* resources = getResourceManager())
+            resources->forgetResource(lowerCaseNarrow(name));
+        if (copy == eBadCopy::NOT_WRITTEN) {
+            fileSystem->holdUserFile(name);
+        } else {
             fileSystem->deleteFile(name);
             what = copy == eBadCopy::KEPT ? "it is set aside as \"" + userFilePath(*fileSystem, badName) + "\""
                                           : "it is empty and is removed";
@@ -436,11 +436,29 @@ void cProfileManager::writeProfilesXml() {
 void cProfileManager::saveProps() {
     if (m_currentName.empty() || m_inert)
         return;
-    if (m_propsLocked)
-        throw std::string("The player's file \"" +
-                          userFilePath(*getFileSystem(), profilesFolder() + getCurrentProfileId() + ".xml") +
-                          "\" cannot be used and no copy of it could be kept: it is not written over.");
     writeUtf16File(profilesFolder() + getCurrentProfileId() + ".xml", propsXmlText());
+}
+
+void cProfileManager::keepPropsFileAsRead(const std::string& what) {
+    IFileSystem* fileSystem = getFileSystem();
+    const std::string file = m_inert ? std::string() : profilesFolder() + getCurrentProfileId() + ".xml";
+    // Values that came from no file of the player's have nothing to keep.
+    if (m_inert || !fileSystem || (!m_propsCopyTried && !fileSystem->isUserFile(file))) {
+        logError(what);
+        return;
+    }
+    const std::string shown = userFilePath(*fileSystem, file);
+    if (!m_propsCopyTried) {
+        m_propsCopyTried = true;
+        if (keepBadCopy(*fileSystem, file, &m_propsCopy) != eBadCopy::KEPT) {
+            m_propsCopy.clear();
+            fileSystem->holdUserFile(file);
+        }
+    }
+    logError(what + " The file \"" + shown + "\" of player \"" + wideToNarrow(m_currentName) + "\" " +
+             (m_propsCopy.empty()
+                  ? "stays as it is, not written over (no copy of it can be kept)."
+                  : "is kept as \"" + userFilePath(*fileSystem, m_propsCopy) + "\" before it is written over."));
 }
 
 bool cProfileManager::save() {

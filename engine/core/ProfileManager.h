@@ -55,6 +55,11 @@ public:
     void deleteProfile(const std::wstring& name);
     // Empties the thirteen property tables.
     static void clearAll();
+    // A value of the current player's file that the game uses changed (a counter out of range, used
+    // clamped): the file as it was read is kept beside itself (keepBadCopy) before the next write
+    // goes over it, once per reading, and the log gets its path and what; without a copy the file
+    // is held as it is (IFileSystem::holdUserFile).
+    void keepPropsFileAsRead(const std::string& what);
     const std::wstring& getCurrentName() const { return m_currentName; }
 
 private:
@@ -74,8 +79,9 @@ private:
     bool m_profileDeleted = false;
     // Made with an empty name: never touches the files.
     bool m_inert = false;
-    // The player's file could not be used nor copied aside: it is never written over.
-    bool m_propsLocked = false;
+    // The copy keepPropsFileAsRead kept of the player's file as read, or empty.
+    std::string m_propsCopy;
+    bool m_propsCopyTried = false;
 };
 
 // The profile folder: the constant "profiles" of section "game" ending with '/', or empty.

@@ -36,14 +36,17 @@ void cSettings::onUnusableValue(const std::wstring& section, const std::wstring&
         return;
     const std::string value = wideToNarrow(section) + " " + wideToNarrow(key) + "=\"" + wideToNarrow(text) + "\"";
     const std::string shown = userFilePath(*files, getFileName());
-    if (!m_copyKept && !m_locked) {
-        const eBadCopy copy = keepBadCopy(*files, getFileName());
-        m_copyKept = copy == eBadCopy::KEPT;
+    if (m_copyName.empty() && !m_locked) {
+        std::string copyName;
+        const eBadCopy copy = keepBadCopy(*files, getFileName(), &copyName);
+        if (copy == eBadCopy::KEPT)
+            m_copyName = copyName;
         m_locked = copy == eBadCopy::NOT_WRITTEN;
     }
     logError("The file \"" + shown + "\" of the user folder holds " + value + ", which does not parse as its type" +
-             (m_copyKept ? "; it is kept as \"" + shown + ".bad\" and the default is used"
-                         : "; the default is used and the file is not written over (no copy can be kept)"));
+             (!m_copyName.empty()
+                  ? "; it is kept as \"" + userFilePath(*files, m_copyName) + "\" and the default is used"
+                  : "; the default is used and the file is not written over (no copy of it can be kept)"));
     entry(section, key).clear();
 }
 

@@ -41,7 +41,7 @@ public:
     void setValue(const std::wstring& s, const std::wstring& k, bool v) override { set(s, k, v); }
 
 protected:
-    // A value of the user's file that does not parse: the file is kept as "<name>.bad" (once) and
+    // A value of the user's file that does not parse: the file is copied aside (keepBadCopy, once) and
     // the value logged with its path; the key then holds no text, so the caller's default is used
     // and written back.
     void onUnusableValue(const std::wstring& section, const std::wstring& key, const std::wstring& text) override;
@@ -51,7 +51,8 @@ private:
     // leaving the old file as it was.
     void save();
 
-    bool m_copyKept = false;
+    // The copy kept of the user's file, or empty.
+    std::string m_copyName;
     // The user's file could not be kept aside: it is never written over.
     bool m_locked = false;
 

@@ -353,22 +353,6 @@ public:
     cLoadingGuard& operator=(const cLoadingGuard&) = delete;
 };
 
-// Keeps the bytes of a malformed user file beside it before the file makes way for the one it
-// shadowed, so that a player's data is never simply thrown away. False when nothing was kept.
-bool keepMalformedCopy(IFileSystem& fileSystem, const std::string& path, const uint8_t* data, size_t size) {
-    if (size == 0)
-        return false;
-    try {
-        std::unique_ptr<cFile> copy = fileSystem.openWrite(path + ".bad", true);
-        copy->write(data, int32_t(size));
-        copy->close();
-        return true;
-    } catch (...) {
-        // The copy is a courtesy; failing to make it must not stop the game from starting.
-        return false;
-    }
-}
-
 } // namespace
 
 void cXmlDocument::loadFile(const std::string& path) {
@@ -378,8 +362,6 @@ void cXmlDocument::loadFile(const std::string& path) {
         throw cStringA("File \"" + path + "\" not found.");
     bool userFile = fileSystem->isUserFile(path);
     for (;;) {
-        std::vector<uint8_t> bytes;
-        bool parsed = false;
         std::unique_ptr<IDataStream> stream;
         try {
             stream = fileSystem->openRead(path);
@@ -398,7 +380,7 @@ void cXmlDocument::loadFile(const std::string& path) {
                 continue;
             throw;
         }
-        parsed = parseStream(*stream, userFile ? &bytes : nullptr);
+        const bool parsed = parseStream(*stream);
         stream.reset();
         if (parsed)
             return;
@@ -406,12 +388,19 @@ void cXmlDocument::loadFile(const std::string& path) {
         if (userFile) {
             userFile = false;
             const std::string shown = userFilePath(*fileSystem, path);
-            const bool kept = keepMalformedCopy(*fileSystem, path, bytes.data(), bytes.size());
-            const bool shadowed = fileSystem->deleteFile(path) && fileSystem->exists(path);
+            // The player's bytes are kept beside the file before it makes way for the one it
+            // shadowed; without a copy the file is held as it is, never thrown away.
+            std::string badName;
+            const eBadCopy copy = keepBadCopy(*fileSystem, path, &badName);
+            if (copy == eBadCopy::NOT_WRITTEN)
+                fileSystem->holdUserFile(path);
+            else if (!fileSystem->deleteFile(path))
+                fileSystem->forgetUserFile(path);
+            const bool shadowed = fileSystem->exists(path);
             logError("The file \"" + shown + "\" of the user folder cannot be used" +
-                     (kept            ? " and is set aside as \"" + shown + ".bad\""
-                      : bytes.empty() ? " and is deleted"
-                                      : " and is deleted (no copy could be written)") +
+                     (copy == eBadCopy::KEPT    ? " and is set aside as \"" + userFilePath(*fileSystem, badName) + "\""
+                      : copy == eBadCopy::EMPTY ? " and is deleted"
+                                                : " and stays as it is, not written over (no copy of it can be kept)") +
                      (shadowed ? "; the file it shadowed is read instead: " : ": ") + message);
             if (shadowed)
                 continue;
@@ -423,10 +412,6 @@ void cXmlDocument::loadFile(const std::string& path) {
 }
 
 bool cXmlDocument::parseStream(IDataStream& stream) {
-    return parseStream(stream, nullptr);
-}
-
-bool cXmlDocument::parseStream(IDataStream& stream, std::vector<uint8_t>* keep) {
     int32_t size = stream.getSize();
     if (size <= 0) {
         clear();
@@ -441,8 +426,6 @@ bool cXmlDocument::parseStream(IDataStream& stream, std::vector<uint8_t>* keep) 
         setErrorText("the file could not be read whole");
         return false;
     }
-    if (keep)
-        *keep = bytes;
     return parseBytes(bytes.data(), bytes.size());
 }
 

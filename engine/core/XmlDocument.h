@@ -41,8 +41,9 @@ public:
     // An empty node.
     cXmlDocument();
     // Reads and parses a file of the file system's name space. A malformed file of the user
-    // folder is kept as "<name>.bad", deleted under its name, and the file it shadowed is read
-    // instead. Throws on failure: the cString "<reason> line L char C filename: <path>".
+    // folder is copied aside (keepBadCopy) and deleted under its name, or held where it is when
+    // no copy can be kept (holdUserFile); the file it shadowed is read instead. Throws on failure: the cString
+    // "<reason> line L char C filename: <path>".
     explicit cXmlDocument(const std::string& path);
     ~cXmlDocument() override;
 
@@ -119,7 +120,6 @@ private:
     // Every change of the children goes through here: it drops getNodeAt's remembered position.
     void childrenChanged();
     void loadFile(const std::string& path);
-    bool parseStream(IDataStream& stream, std::vector<uint8_t>* keep);
     bool parseText(const uint8_t* data, size_t size);
     bool readBinary(const uint8_t* data, size_t size);
     static bool readBinaryNode(cXmlDocument& node, const uint8_t*& p, const uint8_t* end, int depth);

@@ -415,7 +415,7 @@ void cDevelopmentView::close() {
         closeLevel();
     } else if (!m_editorMode && Engine::getProfileManager()) {
         if (m_model)
-            m_model->saveProgressToProfile(m_savedLevelPrompt != nullptr);
+            m_model->saveProgressToProfile(m_savedLevelPrompt != nullptr || keepsSave());
         if (m_pimbrelModel)
             m_pimbrelModel->storePoint();
         storePimbrelNode();

@@ -117,6 +117,12 @@ public:
     void resumeGame();
     void backToMap();
     std::string getSaveFilePath() const;
+    // The level save is of a level the levels file in play does not have (a shorter one from the
+    // editor), one the player had reached: it waits for its level, neither offered nor dropped.
+    bool isSavedLevelWaiting() const;
+    // The profile goes on naming the save whatever level is played: it waits for its level, or,
+    // refused, it could not be set aside.
+    bool keepsSave() const { return m_refusedSaveHeld || isSavedLevelWaiting(); }
     void saveGame(bool withBoard);
     void deleteSaveFile();
     void onNextLevelClicked();
@@ -217,6 +223,8 @@ private:
     void closeLevel();
     int32_t getSavedLevelNumber();
     void setSaveAside(const std::string& reason);
+    // False when the save waiting for its level cannot be kept aside before a board goes over it.
+    bool keepWaitingSave();
     void placePimbrel(int32_t node);
     // Her place in "PimbrelNode", where the map puts her when it opens again.
     void storePimbrelNode();
@@ -291,6 +299,8 @@ private:
     Engine::cInputHooks m_anyInputHook{this};
     // The saved-level prompt while it is up.
     cYesNoFrame* m_savedLevelPrompt = nullptr;
+    // The refused save could not be set aside: it stays named in the profile for the next start.
+    bool m_refusedSaveHeld = false;
     IMapMainMenu* m_mainMenu = nullptr;
 
     static inline int s_butterflyCount = 0;

@@ -64,7 +64,14 @@ void cDevelopmentView::onScreenShown(cScreenSwitcher* switcher) {
     m_showAllButton->setClickCallback(onShowAllClicked);
     const int mode = switcher ? switcher->getMode() : SWITCH_PLAIN;
     if (mode == SWITCH_FROM_MENU) {
-        if (profileInt("HasBinarySave") != 0) {
+        if (isSavedLevelWaiting()) {
+            Engine::IFileSystem* files = Engine::getFileSystem();
+            Engine::logError(
+                "The level save \"" + (files ? Engine::userFilePath(*files, getSaveFilePath()) : getSaveFilePath()) +
+                "\" is of level " + std::to_string(profileInt(kSavedLevelKey)) + ", past the " +
+                std::to_string(m_model->getLevelCount()) + " levels of \"" + m_model->describeLevelsFile() +
+                "\": it is kept and offered when its level is in play again");
+        } else if (profileInt("HasBinarySave") != 0) {
             lockInterface(true);
             closePrompt();
             m_savedLevelPrompt = new cYesNoFrame(nullptr, "Meadow/View/YesNoDialog.xml");
@@ -208,7 +215,7 @@ void cDevelopmentView::onScreenHidden(cScreenSwitcher* switcher) {
     hide();
     storePimbrelNode();
     if (!m_editorMode && Engine::getProfileManager()) {
-        m_model->saveProgressToProfile(false);
+        m_model->saveProgressToProfile(keepsSave());
         if (m_pimbrelModel)
             m_pimbrelModel->storePoint();
         Engine::getProfileManager()->save();
@@ -249,7 +256,7 @@ void cDevelopmentView::onLevelCompleted(ILevelScreen* screen) {
     if (m_editorMode) {
         m_pimbrelModel->setState(cPersonageModel::PERSONAGE_IDLE);
         m_pimbrelView->placeAtCurrentPoint();
-    } else {
+    } else if (!keepsSave()) {
         deleteSaveFile();
     }
     m_levelScreen = nullptr;
@@ -410,7 +417,8 @@ void cDevelopmentView::saveGame(bool withBoard) {
         withBoard = false;
     if (withBoard) {
         bool written = false;
-        if (Engine::IFileSystem* files = Engine::getFileSystem()) {
+        Engine::IFileSystem* files = Engine::getFileSystem();
+        if (files && keepWaitingSave()) {
             try {
                 std::unique_ptr<Engine::cFile> file = files->openWrite(getSaveFilePath(), true);
                 if (file && m_model) {
@@ -431,7 +439,7 @@ void cDevelopmentView::saveGame(bool withBoard) {
             m_model->saveProgressToProfile(written || profileInt("HasBinarySave") != 0);
     } else if (m_model) {
         // While the player is still asked about the saved level it stays saved.
-        m_model->saveProgressToProfile(m_savedLevelPrompt != nullptr);
+        m_model->saveProgressToProfile(m_savedLevelPrompt != nullptr || keepsSave());
     }
     if (m_pimbrelModel)
         m_pimbrelModel->storePoint();
@@ -441,6 +449,35 @@ void cDevelopmentView::saveGame(bool withBoard) {
 void cDevelopmentView::deleteSaveFile() {
     if (Engine::IFileSystem* files = Engine::getFileSystem())
         files->deleteFile(getSaveFilePath());
+}
+
+bool cDevelopmentView::isSavedLevelWaiting() const {
+    if (!m_model || m_editorMode || profileInt("HasBinarySave") == 0)
+        return false;
+    auto it = Engine::gIntProps.find(kSavedLevelKey);
+    if (it == Engine::gIntProps.end() || it->second < m_model->getLevelCount())
+        return false;
+    // A level the player never reached was never saved: that number is damage, and the save is
+    // refused when it is offered.
+    return it->second <= m_model->getRecordedNextLevel() || m_model->isRecordedRandom();
+}
+
+bool cDevelopmentView::keepWaitingSave() {
+    Engine::IFileSystem* files = Engine::getFileSystem();
+    if (!files || !isSavedLevelWaiting())
+        return true;
+    const std::string path = getSaveFilePath();
+    std::string badName;
+    const Engine::eBadCopy copy = Engine::keepBadCopy(*files, path, &badName);
+    Engine::logError("The level save \"" + Engine::userFilePath(*files, path) + "\" of level " +
+                     std::to_string(profileInt(kSavedLevelKey)) + ", past the levels of \"" +
+                     m_model->describeLevelsFile() + "\", " +
+                     (copy == Engine::eBadCopy::KEPT ? "is kept as \"" + Engine::userFilePath(*files, badName) +
+                                                           "\" before the level played now is saved over it"
+                      : copy == Engine::eBadCopy::EMPTY
+                          ? "is empty: the level played now is saved over it"
+                          : "cannot be kept aside: the level played now is not saved over it"));
+    return copy != Engine::eBadCopy::NOT_WRITTEN;
 }
 
 // A save from before the level number went with it resumes on the next level, as it always did.
@@ -454,19 +491,28 @@ int32_t cDevelopmentView::getSavedLevelNumber() {
     return it->second;
 }
 
-// The refused save is kept beside as ".bad" for a look; the profile stops offering it before the
-// file goes, so a stop half-way never names a save that is not there.
+// The refused save is copied aside for a look; the profile stops offering it before the file
+// goes, so a stop half-way never names a save that is not there. Without a copy the file is held
+// where it is and stays offered: the next start tries again.
 void cDevelopmentView::setSaveAside(const std::string& reason) {
     const std::string path = getSaveFilePath();
     Engine::IFileSystem* files = Engine::getFileSystem();
-    const Engine::eBadCopy copy = files ? Engine::keepBadCopy(*files, path) : Engine::eBadCopy::NOT_WRITTEN;
+    std::string badName;
+    const Engine::eBadCopy copy = files ? Engine::keepBadCopy(*files, path, &badName) : Engine::eBadCopy::NOT_WRITTEN;
     const std::string shown = files ? Engine::userFilePath(*files, path) : path;
     Engine::logError("The level save \"" + shown +
-                     (copy == Engine::eBadCopy::KEPT ? "\" cannot be resumed and is set aside as \"" + shown + ".bad\""
+                     (copy == Engine::eBadCopy::KEPT
+                          ? "\" cannot be resumed and is set aside as \"" + Engine::userFilePath(*files, badName) + "\""
                       : copy == Engine::eBadCopy::EMPTY
                           ? "\" is empty and is removed"
-                          : "\" cannot be resumed and is removed (no copy could be written)") +
+                          : "\" cannot be resumed and stays as it is, not written over (no copy of it can be kept)") +
                      ": " + reason);
+    if (copy == Engine::eBadCopy::NOT_WRITTEN) {
+        if (files)
+            files->holdUserFile(path);
+        m_refusedSaveHeld = true;
+        return;
+    }
     Engine::gIntProps["HasBinarySave"] = 0;
     Engine::gIntProps.erase(kSavedLevelKey);
     if (Engine::cProfileManager* profiles = Engine::getProfileManager()) {

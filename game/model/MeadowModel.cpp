@@ -5,7 +5,6 @@
 
 #include "engine/core/DocumentHold.h"
 #include "engine/core/ExceptionLog.h"
-#include "engine/core/File.h"
 #include "engine/core/FileSystem.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/String.h"
@@ -16,41 +15,37 @@
 #include "game/model/VehiclesFeature.h"
 
 #include <exception>
-#include <memory>
-#include <vector>
 
 using Engine::cStringA;
 
 namespace {
 
 // A levels file of the user folder (the editor's) shadows the shipped one: when the model refuses
-// it, it is kept beside as "<name>.bad", logged by name with the reason and deleted, so that the
-// shipped levels are read instead of locking the player out at every start or Play. False when
-// there is no such file or it cannot be deleted.
+// it, it is copied aside (keepBadCopy), logged by name with the reason and deleted, so that the
+// shipped levels are read instead of locking the player out at every start or Play; without a
+// copy it is held where it is and the shipped levels are read all the same. False when there is
+// no such file or it cannot be put out of the way.
 bool setUserLevelsAside(const char* name, const std::string& reason) {
     Engine::IFileSystem* files = Engine::getFileSystem();
     if (!files || !files->isUserFile(name))
         return false;
-    std::string path = name;
-    Engine::toLowerNarrow(path);
-    std::string shown;
-    Engine::wideToUtf8(files->getUserFolder(), shown);
-    shown += path;
-    try {
-        std::vector<uint8_t> bytes;
-        files->readFile(name, bytes);
-        std::unique_ptr<Engine::cFile> copy = files->openWrite(path + ".bad", true);
-        copy->write(bytes.data(), int32_t(bytes.size()));
-        copy->close();
-    } catch (...) {
-        Engine::logException("The refused levels file \"" + shown + "\" is not kept: ", std::current_exception());
-    }
-    if (!files->deleteFile(name) || files->isUserFile(name))
+    const std::string shown = Engine::userFilePath(*files, name);
+    std::string badName;
+    const Engine::eBadCopy copy = Engine::keepBadCopy(*files, name, &badName);
+    if (copy == Engine::eBadCopy::NOT_WRITTEN)
+        files->holdUserFile(name);
+    else if (!files->deleteFile(name))
+        return false;
+    if (files->isUserFile(name))
         return false;
     if (Engine::cResourceManager* manager = Engine::getResourceManager())
-        manager->forgetResource(path);
-    Engine::logError("The levels file \"" + shown + "\" is refused and set aside as \"" + shown +
-                     ".bad\"; the shipped levels are played: " + reason);
+        manager->forgetResource(Engine::lowerCaseNarrow(name));
+    Engine::logError("The levels file \"" + shown + "\" is refused and " +
+                     (copy == Engine::eBadCopy::KEPT ? "set aside as \"" + Engine::userFilePath(*files, badName) + "\""
+                      : copy == Engine::eBadCopy::EMPTY
+                          ? "deleted"
+                          : "stays as it is, not written over (no copy of it can be kept)") +
+                     "; the shipped levels are played: " + reason);
     return true;
 }
 

@@ -68,6 +68,13 @@ void cModelRecords::playLastLevelKeepingProgress(const std::string& levelsFile) 
     m_nextAvailableLevel = last;
 }
 
+std::string cModelRecords::describeLevelsFile() const {
+    if (Engine::IFileSystem* files = Engine::getFileSystem())
+        if (files->isUserFile(m_levelsFile))
+            return Engine::userFilePath(*files, m_levelsFile);
+    return m_levelsFile;
+}
+
 void cModelRecords::completeLevel() {
     m_achievements->setValue(1, m_vehicles->getProcessedMoney());
     m_achievements->updateSummary();
@@ -116,10 +123,16 @@ int32_t cModelRecords::readProfileInt(const std::string& key, int32_t fallback, 
     if (it == Engine::gIntProps.end())
         return fallback;
     const int32_t value = std::clamp(it->second, low, high);
-    if (value != it->second)
-        Engine::logError("Profile value \"" + key + "\" = " + std::to_string(it->second) + " is out of range [" +
-                         std::to_string(low) + ", " + std::to_string(high) + "]; " + std::to_string(value) +
-                         " is used.");
+    if (value == it->second)
+        return value;
+    const std::string what = "Profile value \"" + key + "\" = " + std::to_string(it->second) + " is out of range [" +
+                             std::to_string(low) + ", " + std::to_string(high) + "]; " + std::to_string(value) +
+                             " is used.";
+    // The player plays on with the clamped value; the file keeps the one it held until a copy is kept.
+    if (Engine::cProfileManager* profiles = Engine::getProfileManager())
+        profiles->keepPropsFileAsRead(what);
+    else
+        Engine::logError(what);
     return value;
 }
 

@@ -71,6 +71,12 @@ public:
     // is played, and the profile keeps the recorded level until a level is won past it.
     void playLastLevelKeepingProgress(const std::string& levelsFile);
     int32_t getRecordedNextLevel() const { return std::max(m_recordedNextLevel, m_nextAvailableLevel); }
+    // The random flag that goes with the recorded next level.
+    bool isRecordedRandom() const {
+        return m_recordedNextLevel > m_nextAvailableLevel ? m_recordedRandom : m_randomLevel;
+    }
+    // The levels file in play as the log names it: its path when it lies in the user folder.
+    std::string describeLevelsFile() const;
     int32_t getLevelCount() const { return int32_t(m_levels.size()); }
     std::vector<cLevelInfo>& getLevels() { return m_levels; }
     // The record of the current level; none when no level is current.
@@ -162,7 +168,8 @@ public:
     void loadProgressFromProfile();
     // The profile's "Int" value of key, or fallback when there is none. A value outside
     // [low, high] (a profile edited by hand or written by another version) becomes the nearest
-    // bound, and the log says so.
+    // bound, and the log says so; the player's file as it was is kept before it is written over
+    // (cProfileManager::keepPropsFileAsRead).
     static int32_t readProfileInt(const std::string& key, int32_t fallback, int32_t low, int32_t high);
     // Room for counters read from the profile to go on counting without overflow.
     static constexpr int32_t PROFILE_COUNTER_MAX = 0x3FFFFFFF;

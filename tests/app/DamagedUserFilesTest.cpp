@@ -91,6 +91,26 @@ void setPlayerInt(const fs::path& file, const std::string& name, int32_t value) 
     editUtf16(file, prop + L"-?[0-9]+", prop + std::to_wstring(value));
 }
 
+// Bytes of no format, the same on every run.
+std::string garbageBytes() {
+    std::string bytes;
+    for (uint32_t state = 12345, i = 0; i < 777; ++i) {
+        state = state * 214013u + 2531011u;
+        bytes += char(state >> 16);
+    }
+    return bytes;
+}
+
+// The shipped levels as the editor writes them, the first count ones only.
+std::string firstLevels(int32_t count) {
+    std::string bytes = TestSupport::readFileBytes(MEADOW_DATA_DIR "/Meadow/Model/GameLevels.xml");
+    size_t end = 0;
+    for (int32_t i = 0; i < count; ++i)
+        end = bytes.find("</Level>", end) + 8;
+    bytes.erase(end, bytes.rfind("</Levels>") - end);
+    return bytes;
+}
+
 // What the player has when the folder is whole.
 struct Progress {
     int32_t nextLevel = -1;
@@ -158,7 +178,8 @@ protected:
     std::string damage(eDamage how) {
         const PlayedFolder& played = PlayedFolder::get();
         fs::create_directories(userFolder());
-        fs::copy(played.path(), userFolder(), fs::copy_options::recursive);
+        // Over what an earlier run left: the copies it set aside stay.
+        fs::copy(played.path(), userFolder(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         const fs::path file = userPath(fileOf(GetParam()));
         const std::string whole = TestSupport::readFileBytes(file.string());
         std::string bytes;
@@ -169,11 +190,7 @@ protected:
         case EMPTY:
             break;
         case GARBAGE:
-            // Bytes of no format, the same on every run.
-            for (uint32_t state = 12345, i = 0; i < 777; ++i) {
-                state = state * 214013u + 2531011u;
-                bytes += char(state >> 16);
-            }
+            bytes = garbageBytes();
             break;
         case DELETED:
             fs::remove(file);
@@ -328,6 +345,50 @@ TEST_P(DamagedUserFilesTest, TheGameStartsAndKeepsWhatOtherFilesHold) {
     }
 }
 
+// A file damaged again after a copy of it was set aside: the second copy goes beside the first,
+// which may be all that is left of the player's progress, and the log names it. The levels file
+// goes aside the second time because the model cannot set up its level.
+TEST_P(DamagedUserFilesTest, ASecondDamageKeepsTheFirstCopy) {
+    ASSERT_EQ(PlayedFolder::get().failure(), "") << "the played folder could not be made";
+    const eKind kind = GetParam();
+    const std::string name = fileOf(kind);
+    const eDamage damages[] = {GARBAGE, kind == USER_LEVELS ? UNPLAYABLE : TRUNCATED};
+    // Where the player's file goes, the level save it offered goes with it, each time.
+    const std::string save = readIfThere(fs::path(PlayedFolder::get().path()) / "Meadow/profiles/00000001.save");
+    fs::remove_all(userFolder());
+    std::vector<std::string> kept;
+    for (eDamage how : damages) {
+        SCOPED_TRACE(name + " " + DAMAGE_NAMES[how]);
+        kept.push_back(damage(how));
+        const size_t logged = readIfThere("error.log").size();
+        {
+            GameRun run(userFolder());
+            ScriptedPlayer player(run);
+            ASSERT_TRUE(player.reachFrontEnd()) << player.describe();
+            if (player.newPlayerDialogShown()) {
+                ASSERT_TRUE(player.createPlayer(L"Robin")) << player.describe();
+            }
+            ASSERT_TRUE(player.startFromMenu()) << player.describe();
+            if (player.savedLevelOffered()) {
+                ASSERT_TRUE(player.answerSavedLevel(how != UNPLAYABLE)) << player.describe();
+            }
+            if (!player.boardReady()) {
+                ASSERT_TRUE(player.playNextLevel()) << player.describe();
+            }
+        }
+        const std::string second = kept.size() == 2 ? ".bad.2" : ".bad";
+        EXPECT_EQ(readIfThere(userPath(name + ".bad")), kept[0]) << "the first copy stays";
+        if (kept.size() == 2) {
+            EXPECT_EQ(readIfThere(userPath(name + ".bad.2")), kept[1]);
+        }
+        if (kind == PLAYER_FILE) {
+            EXPECT_EQ(readIfThere(userPath("profiles/00000001.save" + second)), save);
+        }
+        const std::string log = readIfThere("error.log").substr(logged);
+        EXPECT_NE(log.find("set aside as \"" + userPath(name + second).string() + "\""), std::string::npos) << log;
+    }
+}
+
 std::string kindName(const ::testing::TestParamInfo<eKind>& info) {
     const char* const names[] = {"PlayerList", "PlayerFile", "Settings", "LevelSave", "UserLevels"};
     return names[info.param];
@@ -337,21 +398,35 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, DamagedUserFilesTest,
                          ::testing::Values(PLAYER_LIST, PLAYER_FILE, SETTINGS, LEVEL_SAVE, USER_LEVELS), kindName);
 
 // A user file that reads but holds what it may not (a value that does not parse as its type or
-// overflows it, an ID of 0), a levels file with fewer levels than the player reached, a path the
-// game cannot use (a link that loops, a folder in the file's place) and a user folder the game
-// cannot write at all: after two starts the player's progress in every other file is whole, the
-// damaged file is kept (as ".bad", or left where it is), error.log names it, and where the game
-// could not write, the player was told so once.
-enum eFault { UNPARSABLE, OVERFLOW, ID_ZERO, SHORT_LEVELS, LOOP, FOLDER, READ_ONLY, FULL_DISK };
+// overflows it, an ID of 0), a counter out of range (used clamped), a levels file with fewer
+// levels than the player reached, a path the game cannot use (a link that loops, a folder in the
+// file's place), a user folder the game cannot write at all, and a damaged file on a full disk
+// (no copy of it can be kept): after two starts the player's progress in every other file is
+// whole, the damaged file is kept (as ".bad", or left where it is), error.log names it, and where
+// the game could not write, the player was told so once.
+enum eFault {
+    UNPARSABLE,
+    OVERFLOW,
+    ID_ZERO,
+    OUT_OF_RANGE,
+    SHORT_LEVELS,
+    LOOP,
+    FOLDER,
+    READ_ONLY,
+    FULL_DISK,
+    DAMAGED_ON_FULL_DISK
+};
 
 const char* const FAULT_NAMES[] = {"a value that does not parse",
                                    "a value that overflows",
                                    "an ID of 0",
+                                   "a counter out of range",
                                    "fewer levels than the player reached",
                                    "a link that loops",
                                    "a folder in its place",
                                    "a read-only user folder",
-                                   "a full disk"};
+                                   "a full disk",
+                                   "a damaged file on a full disk"};
 
 struct FaultCase {
     eKind kind;
@@ -397,14 +472,15 @@ protected:
         case UNPARSABLE:
         case OVERFLOW:
         case ID_ZERO:
+        case OUT_OF_RANGE:
             return editUtf16(file, c.what, c.by);
+        case DAMAGED_ON_FULL_DISK: {
+            const std::string bytes = garbageBytes();
+            TestSupport::writeFileBytes(file.string(), bytes);
+            return bytes;
+        }
         case SHORT_LEVELS: {
-            // The shipped levels as the editor writes them, the first ones only.
-            std::string bytes = TestSupport::readFileBytes(MEADOW_DATA_DIR "/Meadow/Model/GameLevels.xml");
-            size_t end = 0;
-            for (int32_t i = 0; i < shortLevelCount(); ++i)
-                end = bytes.find("</Level>", end) + 8;
-            bytes.erase(end, bytes.rfind("</Levels>") - end);
+            const std::string bytes = firstLevels(shortLevelCount());
             TestSupport::writeFileBytes(file.string(), bytes);
             setPlayerInt(userPath(fileOf(PLAYER_FILE)), "NextAvailableLevel", REACHED_LEVEL);
             return bytes;
@@ -424,14 +500,22 @@ protected:
         return std::string();
     }
 
-    // The damaged file as the game must leave it.
-    void expectKept(const FaultCase& c, const std::string& bytes) const {
+    // The damaged file as the game must leave it after the given start.
+    void expectKept(const FaultCase& c, const std::string& bytes, int32_t start) const {
         const fs::path file = userPath(fileOf(c.kind));
         switch (c.fault) {
         case UNPARSABLE:
         case OVERFLOW:
         case ID_ZERO:
             EXPECT_EQ(readIfThere(file.string() + ".bad"), bytes) << "kept beside as .bad";
+            break;
+        case OUT_OF_RANGE:
+            EXPECT_EQ(readIfThere(file.string() + ".bad"), bytes) << "kept before the first write over it";
+            EXPECT_FALSE(fs::exists(file.string() + ".bad.2")) << "the file the game wrote is not kept again";
+            break;
+        case DAMAGED_ON_FULL_DISK:
+            // Left as it is while no copy can be kept; set aside once the disk has room.
+            EXPECT_EQ(readIfThere(start == 1 ? file : fs::path(file.string() + ".bad")), bytes);
             break;
         case SHORT_LEVELS:
             EXPECT_EQ(readIfThere(file), bytes) << "a levels file the game can play stays";
@@ -467,6 +551,8 @@ TEST_F(UnusableUserFilesTest, TheGameGoesOnAndKeepsWhatOtherFilesHold) {
         {PLAYER_FILE, OVERFLOW, L"Name=\"NextAvailableLevel\" Val=\"[0-9]+",
          L"Name=\"NextAvailableLevel\" Val=\"99999999999999999999",
          "NextAvailableLevel=\"99999999999999999999\" does not parse as Int"},
+        {PLAYER_FILE, OUT_OF_RANGE, L"Name=\"money\" Val=\"[0-9]+", L"Name=\"money\" Val=\"2000000000",
+         "Profile value \"money\" = 2000000000 is out of range [0, 1073741823]; 1073741823 is used. The file \""},
         {PLAYER_FILE, LOOP, nullptr, nullptr, "cannot be opened"},
         {PLAYER_FILE, FOLDER, nullptr, nullptr, "Is a directory"},
         {SETTINGS, UNPARSABLE, L"width=\"[0-9]+\"", L"width=\"abc\"", "graphics width=\"abc\", which does not parse"},
@@ -480,23 +566,31 @@ TEST_F(UnusableUserFilesTest, TheGameGoesOnAndKeepsWhatOtherFilesHold) {
         {USER_LEVELS, LOOP, nullptr, nullptr, "cannot be opened"},
         {PLAYER_FILE, READ_ONLY, nullptr, nullptr, "Read-only file system"},
         {PLAYER_FILE, FULL_DISK, nullptr, nullptr, "No space left on device"},
+        {PLAYER_LIST, DAMAGED_ON_FULL_DISK, nullptr, nullptr, "not written over (no copy of it can be kept)"},
+        {PLAYER_FILE, DAMAGED_ON_FULL_DISK, nullptr, nullptr, "not written over (no copy of it can be kept)"},
+        {SETTINGS, DAMAGED_ON_FULL_DISK, nullptr, nullptr, "not written over (no copy of it can be kept)"},
+        {LEVEL_SAVE, DAMAGED_ON_FULL_DISK, nullptr, nullptr, "not written over (no copy of it can be kept)"},
+        {USER_LEVELS, DAMAGED_ON_FULL_DISK, nullptr, nullptr, "not written over (no copy of it can be kept)"},
     };
     Platform::cHeadlessMessageBox& boxes = Platform::getHeadlessMessageBox();
     for (const FaultCase& c : cases) {
         const std::string name = fileOf(c.kind);
         SCOPED_TRACE(name + " " + FAULT_NAMES[c.fault]);
         const std::string bytes = damage(c);
-        const bool wholeFolder = c.fault == READ_ONLY || c.fault == FULL_DISK;
+        const bool wholeFolder = c.fault == READ_ONLY || c.fault == FULL_DISK || c.fault == DAMAGED_ON_FULL_DISK;
         // The game writes these files while it runs: where it cannot, the player is told.
         const bool unwritable = wholeFolder || ((c.fault == LOOP || c.fault == FOLDER) && c.kind != USER_LEVELS);
+        // The player's file cannot be used: the player starts again.
+        const bool playerFileLost =
+            c.kind == PLAYER_FILE && c.fault != OUT_OF_RANGE && c.fault != READ_ONLY && c.fault != FULL_DISK;
         const std::map<std::string, std::string> before = snapshot();
         const size_t logged = readIfThere("error.log").size();
         for (int32_t start = 1; start <= 2; ++start) {
             SCOPED_TRACE("start " + std::to_string(start));
             // The folder becomes writable again for the second start.
-            Engine::setWriteFault(start == 1 && c.fault == READ_ONLY   ? EROFS
-                                  : start == 1 && c.fault == FULL_DISK ? ENOSPC
-                                                                       : 0);
+            Engine::setWriteFault(start == 1 && c.fault == READ_ONLY                                        ? EROFS
+                                  : start == 1 && (c.fault == FULL_DISK || c.fault == DAMAGED_ON_FULL_DISK) ? ENOSPC
+                                                                                                            : 0);
             boxes.clear();
             {
                 GameRun run(base());
@@ -527,9 +621,14 @@ TEST_F(UnusableUserFilesTest, TheGameGoesOnAndKeepsWhatOtherFilesHold) {
                 }
                 ASSERT_TRUE(player.boardReady()) << player.describe();
                 cMeadowModel* model = player.mapView()->getModel();
-                if (c.kind == PLAYER_LIST || (c.kind == PLAYER_FILE && !wholeFolder)) {
+                if (c.kind == PLAYER_LIST || playerFileLost) {
                     // The progress was in the damaged file, or belongs to the player it named.
                     EXPECT_EQ(model->getCurrentLevel(), 0);
+                } else if (c.fault == OUT_OF_RANGE) {
+                    // The player plays on with the nearest value the game can use.
+                    EXPECT_EQ(model->getNextLevelNumber(), progress.nextLevel);
+                    EXPECT_EQ(model->getResourcePoints(1), cMeadowModel::PROFILE_COUNTER_MAX);
+                    EXPECT_EQ(model->getCurrentLevel(), progress.savedLevel);
                 } else if (c.kind == LEVEL_SAVE) {
                     // Nothing to resume: the next level starts afresh on what the player's file holds.
                     EXPECT_EQ(model->getNextLevelNumber(), progress.nextLevel);
@@ -557,13 +656,14 @@ TEST_F(UnusableUserFilesTest, TheGameGoesOnAndKeepsWhatOtherFilesHold) {
             if (wholeFolder && start == 2) {
                 EXPECT_NE(snapshot(), before) << "the save works again";
             }
-            expectKept(c, bytes);
+            expectKept(c, bytes, start);
             if (c.kind == PLAYER_LIST) {
                 EXPECT_EQ(readIfThere(userPath("profiles/00000001.xml")), before.at("profiles/00000001.xml"));
                 EXPECT_EQ(readIfThere(userPath("profiles/00000001.save")), before.at("profiles/00000001.save"));
             }
-            // A second start sets the new save of the fresh player aside over the first copy.
-            if (c.kind == PLAYER_FILE && !wholeFolder && (start == 1 || (c.fault != LOOP && c.fault != FOLDER))) {
+            // The save goes with the lost file, set aside once a copy can be kept; a second start
+            // sets the fresh player's own save aside beside it.
+            if (playerFileLost && !(c.fault == DAMAGED_ON_FULL_DISK && start == 1)) {
                 EXPECT_EQ(readIfThere(userPath("profiles/00000001.save.bad")), before.at("profiles/00000001.save"));
             }
             if (c.fault == SHORT_LEVELS) {
@@ -588,6 +688,86 @@ TEST_F(UnusableUserFilesTest, TheGameGoesOnAndKeepsWhatOtherFilesHold) {
             << "error.log names the file: " << log;
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
     }
+}
+
+// The board as describeBoard writes it, with every piece as '#'.
+std::string withoutPieces(const std::string& board) {
+    const size_t vehicles = board.find("vehicle");
+    return std::regex_replace(board.substr(0, vehicles), std::regex("P?[0-9]+~?|-"), "#") +
+           (vehicles == std::string::npos ? std::string() : board.substr(vehicles));
+}
+
+// A save the player made on a level that a shorter levels file (the editor's) does not have is
+// valid: while that file is in play the save is neither offered nor set aside, and the levels the
+// player plays meanwhile (one won, the map left) do not drop it. When the full levels file comes
+// back, the save is offered and resumes its level.
+TEST_F(UnusableUserFilesTest, ASaveOfALevelPastTheLevelsInPlayWaitsForItsLevel) {
+    ASSERT_EQ(PlayedFolder::get().failure(), "") << "the played folder could not be made";
+    fs::remove_all(base());
+    fs::create_directories(base());
+    fs::copy(PlayedFolder::get().path(), base(), fs::copy_options::recursive);
+    const fs::path levels = userPath(fileOf(USER_LEVELS));
+    const fs::path save = userPath(fileOf(LEVEL_SAVE));
+    const std::string fullLevels = readIfThere(levels);
+    setPlayerInt(userPath(fileOf(PLAYER_FILE)), "NextAvailableLevel", REACHED_LEVEL);
+    std::string savedBoard;
+    {
+        // The player declines the old save, plays the level reached and leaves it half-way.
+        GameRun run(base());
+        ScriptedPlayer player(run);
+        ASSERT_TRUE(player.reachFrontEnd()) << player.describe();
+        ASSERT_TRUE(player.startFromMenu()) << player.describe();
+        ASSERT_TRUE(player.answerSavedLevel(false)) << player.describe();
+        ASSERT_TRUE(player.playNextLevel()) << player.describe();
+        cMeadowModel* model = player.mapView()->getModel();
+        ASSERT_EQ(model->getCurrentLevel(), REACHED_LEVEL);
+        ASSERT_GT(player.playMoves(2), 0) << player.describe();
+        ASSERT_TRUE(player.waitForRest()) << player.describe();
+        savedBoard = EndToEnd::describeBoard(*model);
+        ASSERT_TRUE(player.leaveLevelForMenu()) << player.describe();
+        ASSERT_TRUE(player.quit()) << player.describe();
+    }
+    const std::string saved = readIfThere(save);
+    ASSERT_FALSE(saved.empty());
+    const int32_t shortCount = 3;
+    TestSupport::writeFileBytes(levels.string(), firstLevels(shortCount));
+    const size_t logged = readIfThere("error.log").size();
+    for (int32_t start = 1; start <= 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start) + " on the shorter levels file");
+        GameRun run(base());
+        ScriptedPlayer player(run);
+        ASSERT_TRUE(player.reachFrontEnd()) << player.describe();
+        ASSERT_TRUE(player.startFromMenu()) << player.describe();
+        EXPECT_FALSE(player.savedLevelOffered()) << player.describe();
+        if (start == 1) {
+            ASSERT_TRUE(player.playNextLevel()) << player.describe();
+            EXPECT_EQ(player.mapView()->getModel()->getCurrentLevel(), shortCount - 1);
+            ASSERT_TRUE(player.playToResults()) << player.describe();
+            ASSERT_TRUE(player.continueToMap()) << player.describe();
+        }
+        ASSERT_TRUE(player.leaveMapForMenu()) << player.describe();
+        ASSERT_TRUE(player.quit()) << player.describe();
+    }
+    EXPECT_EQ(readIfThere(save), saved) << "the save stays as it was";
+    EXPECT_FALSE(fs::exists(save.string() + ".bad"));
+    const std::string log = readIfThere("error.log").substr(logged);
+    EXPECT_NE(log.find("The level save \"" + save.string() + "\" is of level " + std::to_string(REACHED_LEVEL) +
+                       ", past the " + std::to_string(shortCount) + " levels of \"" + levels.string() +
+                       "\": it is kept and offered when its level is in play again"),
+              std::string::npos)
+        << log;
+
+    TestSupport::writeFileBytes(levels.string(), fullLevels);
+    GameRun run(base());
+    ScriptedPlayer player(run);
+    ASSERT_TRUE(player.reachFrontEnd()) << player.describe();
+    ASSERT_TRUE(player.startFromMenu()) << player.describe();
+    ASSERT_TRUE(player.answerSavedLevel(true)) << "the full levels file offers the save: " << player.describe();
+    cMeadowModel* model = player.mapView()->getModel();
+    EXPECT_EQ(model->getCurrentLevel(), REACHED_LEVEL);
+    // A resumed level keeps its cells and vehicles; its pieces are dealt afresh.
+    EXPECT_EQ(withoutPieces(EndToEnd::describeBoard(*model)), withoutPieces(savedBoard));
+    EXPECT_EQ(readIfThere("error.log").find("cannot be resumed", logged), std::string::npos);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/core/FileSystem.h"
 
+#include "engine/core/AtomicFile.h"
 #include "tests/support/DataFolders.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/PackBuilder.h"
@@ -468,4 +469,71 @@ TEST_F(FileSystemTest, PathOperationsWorkOnRealPaths) {
     std::sort(deep.begin(), deep.end());
     EXPECT_EQ(flat, std::vector<std::wstring>{wideRoot + L"/top.txt"});
     EXPECT_EQ(deep, (std::vector<std::wstring>{wideRoot + L"/Deep/Er/New.bin", wideRoot + L"/top.txt"}));
+}
+
+// A copy set aside never goes over an earlier one (it may be all that is left of a player's
+// progress): it takes the first name of "<name>.bad", "<name>.bad.2", ... that nothing holds,
+// whether a file, a folder or a link; a file that holds nothing leaves no copy.
+TEST_F(FileSystemTest, ACopySetAsideGoesBesideTheEarlierOnes) {
+    m_folders.writeUser("profiles/00000001.xml", "third");
+    m_folders.writeUser("profiles/00000001.xml.bad", "first");
+    std::filesystem::create_directories(m_folders.userPath("profiles/00000001.xml.bad.2"));
+    std::filesystem::create_symlink("nowhere", m_folders.userPath("profiles/00000001.xml.bad.3"));
+    m_folders.writeUser("empty.xml", "");
+    auto fs = make();
+    std::string copy;
+    EXPECT_EQ(keepBadCopy(*fs, "Profiles/00000001.xml", &copy), eBadCopy::KEPT);
+    EXPECT_EQ(copy, "Profiles/00000001.xml.bad.4");
+    EXPECT_EQ(keepBadCopy(*fs, "profiles/00000001.xml", &copy), eBadCopy::KEPT);
+    EXPECT_EQ(copy, "profiles/00000001.xml.bad.5");
+    EXPECT_EQ(TestSupport::readFileBytes(m_folders.userPath("profiles/00000001.xml.bad")), "first");
+    EXPECT_TRUE(std::filesystem::is_directory(m_folders.userPath("profiles/00000001.xml.bad.2")));
+    EXPECT_TRUE(std::filesystem::is_symlink(m_folders.userPath("profiles/00000001.xml.bad.3")));
+    EXPECT_EQ(TestSupport::readFileBytes(m_folders.userPath("profiles/00000001.xml.bad.4")), "third");
+    EXPECT_EQ(TestSupport::readFileBytes(m_folders.userPath("profiles/00000001.xml.bad.5")), "third");
+    EXPECT_EQ(readAll(*fs, "profiles/00000001.xml"), "third") << "the file itself stays for its owner";
+    EXPECT_EQ(keepBadCopy(*fs, "empty.xml"), eBadCopy::EMPTY);
+    EXPECT_FALSE(fs->exists("empty.xml.bad"));
+
+    const struct {
+        const char* name;
+        bool copy;
+    } names[] = {{"00000001.xml.bad", true},     {"00000001.SAVE.BAD", true}, {"00000001.save.bad.2", true},
+                 {"00000001.save.bad.17", true}, {"00000001.save", false},    {"00000001.save.bad.", false},
+                 {"00000001.save.bad.x", false}, {"00000001.badge", false},   {"00000001.save.bad.2x", false}};
+    for (const auto& n : names)
+        EXPECT_EQ(isBadCopyName(n.name), n.copy) << n.name;
+}
+
+// A damaged file of which no copy could be kept is held: its name falls back to the shipped file
+// (or none), and for the rest of the run nothing writes over it or deletes it; the refused write
+// is noted for the player. The next run starts without the hold.
+TEST_F(FileSystemTest, AHeldUserFileIsNeitherWrittenOverNorDeleted) {
+    m_folders.writeData("sys/settings.xml", "shipped");
+    m_folders.writeUser("sys/settings.xml", "damaged");
+    m_folders.writeUser("profiles/00000001.save", "level");
+    resetWriteFailures();
+    auto fs = make();
+    fs->holdUserFile("SYS/Settings.xml");
+    fs->holdUserFile("profiles/00000001.save");
+    EXPECT_FALSE(fs->isUserFile("sys/settings.xml"));
+    EXPECT_EQ(readAll(*fs, "sys/settings.xml"), "shipped");
+    EXPECT_FALSE(fs->exists("profiles/00000001.save"));
+    EXPECT_EQ(thrownText([&] { fs->openWrite("sys/settings.xml", true); }),
+              "Can't write file \"" + m_folders.userPath("sys/settings.xml") +
+                  "\": it is damaged and no copy of it could be kept.");
+    EXPECT_ANY_THROW(fs->openWrite("Profiles/00000001.SAVE", false));
+    EXPECT_FALSE(fs->deleteFile("profiles/00000001.save"));
+    EXPECT_EQ(TestSupport::readFileBytes(m_folders.userPath("sys/settings.xml")), "damaged");
+    EXPECT_EQ(TestSupport::readFileBytes(m_folders.userPath("profiles/00000001.save")), "level");
+    cWriteFailure failure;
+    ASSERT_TRUE(takeWriteFailure(failure));
+    EXPECT_EQ(failure.path, m_folders.userPath("sys/settings.xml"));
+    EXPECT_EQ(failure.reason, "it is damaged and no copy of it could be kept");
+    resetWriteFailures();
+
+    fs.reset();
+    fs = make();
+    EXPECT_EQ(readAll(*fs, "sys/settings.xml"), "damaged");
+    EXPECT_TRUE(fs->deleteFile("profiles/00000001.save"));
 }

@@ -217,6 +217,58 @@ TEST_F(ProfileManagerTest, AValueThatDoesNotParseSetsThePlayersFileAside) {
     }
 }
 
+// A value of the player's file that the game uses changed (a counter out of range, used clamped):
+// the file as read is kept beside itself once, however many values changed, before a write goes
+// over it, and the log names the file with the value. Where no copy can be kept (a full disk),
+// the file is not written over while the game runs, even once the disk has room again.
+TEST_F(ProfileManagerTest, AValueUsedChangedKeepsThePlayersFileAsRead) {
+    const std::string read = propsBytes(L"<prop Name=\"money\" Val=\"-5\" Type=\"Int\" />"
+                                        L"<prop Name=\"Level\" Val=\"99\" Type=\"Int\" />");
+    for (const int fault : {0, ENOSPC}) {
+        SCOPED_TRACE(fault);
+        FileServices services;
+        services.writeConstants("profiles=\"Profiles\"");
+        services.writeUser(kList, listBytes(L"<Profiles NextID=\"2\" CurrentUser=\"Anna\" NowPlaying=\"0\" >",
+                                            L"<Profile Name=\"Anna\" ID=\"1\" />\n"));
+        services.writeUser("profiles/00000001.xml", read);
+        services.start();
+        auto constants = std::make_unique<cConstants>("sys/constants.xml");
+        resetWriteFailures();
+        const size_t logged = errorLog().size();
+        {
+            cProfileManager manager(L"Anna");
+            setWriteFault(fault);
+            manager.keepPropsFileAsRead("Profile value \"money\" = -5 is out of range [0, 9]; 0 is used.");
+            manager.keepPropsFileAsRead("Profile value \"Level\" = 99 is out of range [0, 9]; 9 is used.");
+            setWriteFault(0);
+            gIntProps["money"] = 0;
+            gIntProps["Level"] = 9;
+            EXPECT_EQ(manager.save(), fault == 0);
+        }
+        EXPECT_EQ(services.readUser("profiles/00000001.xml") == read, fault != 0) << "written with the values used";
+        EXPECT_EQ(services.userExists("profiles/00000001.xml.bad"), fault == 0);
+        if (fault == 0) {
+            EXPECT_EQ(services.readUser("profiles/00000001.xml.bad"), read);
+        }
+        EXPECT_FALSE(services.userExists("profiles/00000001.xml.bad.2"));
+        const std::string log = errorLog().substr(logged);
+        const std::string file = services.userPath("profiles/00000001.xml");
+        const std::string kept = fault == 0 ? "is kept as \"" + file + ".bad\" before it is written over."
+                                            : "stays as it is, not written over (no copy of it can be kept).";
+        EXPECT_NE(log.find("\"money\" = -5 is out of range [0, 9]; 0 is used. The file \"" + file +
+                           "\" of player \"Anna\" " + kept),
+                  std::string::npos)
+            << log;
+        EXPECT_NE(log.find("\"Level\" = 99 is out of range [0, 9]; 9 is used. The file \"" + file +
+                           "\" of player \"Anna\" " + kept),
+                  std::string::npos)
+            << log;
+        constants.reset();
+        cProfileManager::clearAll();
+        resetWriteFailures();
+    }
+}
+
 // A list whose ID does not parse, overflows or is 0 is unusable as a malformed one: kept as
 // ".bad" and logged with the value; the front end finds no list, and a new player never takes
 // the ID whose files the list named.

@@ -1,5 +1,6 @@
 #include "engine/core/XmlDocument.h"
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/DocumentHold.h"
 #include "engine/core/FatalError.h"
 #include "engine/core/FileSystem.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -492,6 +494,47 @@ TEST_F(XmlDocument, MalformedUserFileIsKeptBesideItself) {
     EXPECT_FALSE(std::filesystem::exists(m_folders.userPath("profiles")));
 }
 
+// Where no copy of a malformed user file can be kept (a full disk, a read-only folder), it is not
+// deleted: it stays as it is, the file it shadowed (or none) is read, nothing writes over it while
+// the game runs, and the log says so. A later run with room sets it aside.
+TEST_F(XmlDocument, AMalformedUserFileOfWhichNoCopyCanBeKeptStaysAsItIs) {
+    writeData("sys/settings.xml", "<main><sound volume='50'/></main>");
+    const std::string cut = "<main><sound volume='8";
+    for (const int fault : {ENOSPC, EROFS}) {
+        SCOPED_TRACE(fault);
+        for (const char* name : {"sys/settings.xml", "profiles/00000001.xml"})
+            m_folders.writeUser(name, cut);
+        m_fileSystem.reset();
+        fileSystem();
+        const size_t logged = std::filesystem::exists("error.log") ? TestSupport::readFileBytes("error.log").size() : 0;
+        setWriteFault(fault);
+        {
+            cXmlDocument settings("sys/settings.xml");
+            EXPECT_EQ(child(&settings, "sound")->getAttribute(L"volume"), L"50");
+        }
+        EXPECT_EQ(loadError("profiles/00000001.xml"), "unclosed token line 1 char 6 filename: profiles/00000001.xml");
+        setWriteFault(0);
+        EXPECT_ANY_THROW(fileSystem().openWrite("sys/settings.xml", true)) << "not written over while the game runs";
+        for (const char* name : {"sys/settings.xml", "profiles/00000001.xml"}) {
+            EXPECT_EQ(readUser(name), cut) << name;
+            EXPECT_FALSE(std::filesystem::exists(readUserPath(std::string(name) + ".bad"))) << name;
+            EXPECT_NE(TestSupport::readFileBytes("error.log")
+                          .substr(logged)
+                          .find("The file \"" + readUserPath(name) +
+                                "\" of the user folder cannot be used and stays as it is, not written over (no copy "
+                                "of it can be kept)"),
+                      std::string::npos)
+                << name;
+        }
+        resetWriteFailures();
+        m_fileSystem.reset();
+        EXPECT_EQ(loadError("profiles/00000001.xml"), "unclosed token line 1 char 6 filename: profiles/00000001.xml");
+        EXPECT_EQ(readUser("profiles/00000001.xml.bad"), cut);
+        EXPECT_FALSE(std::filesystem::exists(readUserPath("profiles/00000001.xml")));
+        std::filesystem::remove(readUserPath("profiles/00000001.xml.bad"));
+    }
+}
+
 TEST_F(XmlDocument, CopyFromAnotherFileGoesThroughTheResourceCache) {
     writeData("base.xml", "<B><Tpl><Button w='10'><Label t='x'/></Button></Tpl></B>");
     writeData("screen.xml", "<S><Ok copy='base.xml|Tpl/Button' h='4'/><No copy='base.xml|Tpl/Missing'/></S>");
@@ -520,7 +563,10 @@ TEST_F(XmlDocument, AUserFileWhoseCopyCannotBeFollowedMakesWayForTheFileItShadow
 
     writeData("sys/settings.xml", "<main><sound volume='50'/></main>");
     manager();
-    for (const char* copy : {"nosuch.xml|a", "sys/settings.xml|a", "SYS/Settings.xml|sound"}) {
+    // Each copy set aside goes beside the one before.
+    const std::pair<const char*, const char*> copies[] = {
+        {"nosuch.xml|a", ".bad"}, {"sys/settings.xml|a", ".bad.2"}, {"SYS/Settings.xml|sound", ".bad.3"}};
+    for (const auto& [copy, kept] : copies) {
         SCOPED_TRACE(copy);
         const std::string user = std::string("<main copy='") + copy + "'><sound volume='8'/></main>";
         writeUser("sys/settings.xml", user);
@@ -528,11 +574,11 @@ TEST_F(XmlDocument, AUserFileWhoseCopyCannotBeFollowedMakesWayForTheFileItShadow
         const cDocumentHold settings(manager().getXml("sys/settings.xml"));
         EXPECT_EQ(child(settings.get(), "sound")->getAttribute(L"volume"), L"50");
         EXPECT_FALSE(fileSystem().isUserFile("sys/settings.xml"));
-        EXPECT_EQ(readUser("sys/settings.xml.bad"), user);
+        EXPECT_EQ(readUser(std::string("sys/settings.xml") + kept), user);
         const std::string log = TestSupport::readFileBytes("error.log").substr(logged);
         EXPECT_NE(log.find("The file \"" + readUserPath("sys/settings.xml") +
                            "\" of the user folder cannot be used and is set aside as \"" +
-                           readUserPath("sys/settings.xml.bad") +
+                           readUserPath(std::string("sys/settings.xml") + kept) +
                            "\"; the file it shadowed is read instead: \"copy\" of \"" + copy + "\" failed ("),
                   std::string::npos)
             << log;

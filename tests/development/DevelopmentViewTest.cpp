@@ -193,6 +193,46 @@ TEST_F(DevelopmentViewTest, AFailedLevelSaveKeepsTheOldSaveAndItsFlag) {
     EXPECT_EQ(TestSupport::readFileBytes(ui.folders().userPath(map->getSaveFilePath())), saved);
 }
 
+// A save of a level past the levels in play (a levels file with fewer levels than the player
+// reached) waits for its level: it is not offered, a level won meanwhile keeps it and its flag,
+// and a board the player saves meanwhile goes over it only once it is kept aside.
+TEST_F(DevelopmentViewTest, ASaveOfALevelPastTheLevelsInPlayWaitsUntilABoardIsSavedOverIt) {
+    start();
+    openFromMenu();
+    ASSERT_NE(playNextLevel(), nullptr);
+    map->setLevelRunning(false);
+    map->goToMainMenu();
+    ASSERT_TRUE(stepUntil([&] { return menu.closes == 1; }));
+    const std::string path = ui.folders().userPath(map->getSaveFilePath());
+    const std::string waiting = TestSupport::readFileBytes(path);
+    ASSERT_FALSE(waiting.empty());
+    // As if the player had saved level 150 and the levels in play ended at 99.
+    Engine::gIntProps["NextAvailableLevel"] = 150;
+    Engine::gIntProps["BinarySaveLevel"] = 150;
+
+    openFromMenu();
+    EXPECT_EQ(map->getSavedLevelPrompt(), nullptr);
+    EXPECT_TRUE(map->isSavedLevelWaiting());
+    EXPECT_TRUE(map->getNextLevelButton()->isEnabled());
+    FakeLevelScreen* board = playNextLevel();
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(map->getModel()->getCurrentLevel(), 99);
+    board->switchToOwner();
+    ASSERT_TRUE(stepUntil([&] { return map->getNextLevelButton()->isEnabled(); }));
+    EXPECT_EQ(TestSupport::readFileBytes(path), waiting);
+    EXPECT_EQ(Engine::gIntProps["HasBinarySave"], 1);
+    EXPECT_EQ(Engine::gIntProps["BinarySaveLevel"], 150);
+
+    ASSERT_NE(playNextLevel(), nullptr);
+    map->saveGame(true);
+    EXPECT_EQ(TestSupport::readFileBytes(path + ".bad"), waiting);
+    EXPECT_NE(TestSupport::readFileBytes(path), waiting);
+    EXPECT_EQ(Engine::gIntProps["BinarySaveLevel"], 99);
+    EXPECT_FALSE(map->isSavedLevelWaiting());
+    EXPECT_NE(TestSupport::readFileBytes("error.log").find("\" before the level played now is saved over it"),
+              std::string::npos);
+}
+
 // A save the model refuses would be offered on every start and end the game each time: it goes
 // aside as ".bad", the profile stops naming it and the level starts fresh.
 TEST_F(DevelopmentViewTest, ARefusedSaveIsSetAsideAndTheLevelStartsFresh) {
@@ -219,8 +259,11 @@ TEST_F(DevelopmentViewTest, ARefusedSaveIsSetAsideAndTheLevelStartsFresh) {
         map->goToMainMenu();
         return stepUntil([&] { return menu.closes == closes + 1; });
     };
+    // Each refused save goes beside the copies kept before.
+    int32_t copies = 0;
     for (const Case& spoilt : cases) {
         SCOPED_TRACE(spoilt.name);
+        ++copies;
         openFromMenu();
         const int32_t level = map->getRecords()->getNextLevelNumber();
         ASSERT_NE(playNextLevel(), nullptr);
@@ -239,7 +282,7 @@ TEST_F(DevelopmentViewTest, ARefusedSaveIsSetAsideAndTheLevelStartsFresh) {
         EXPECT_EQ(Engine::gIntProps["HasBinarySave"], 0);
         EXPECT_EQ(Engine::gIntProps.count("BinarySaveLevel"), 0u);
         EXPECT_FALSE(saveExists());
-        EXPECT_EQ(TestSupport::readFileBytes(path + ".bad"), bad);
+        EXPECT_EQ(TestSupport::readFileBytes(path + (copies == 1 ? ".bad" : ".bad." + std::to_string(copies))), bad);
         EXPECT_NE(TestSupport::readFileBytes("error.log").find(spoilt.reason), std::string::npos);
         ASSERT_TRUE(stepUntil([&] { return map->getLevelScreen() != nullptr; }));
         cMeadowModel* model = map->getModel();

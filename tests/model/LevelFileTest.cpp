@@ -1,3 +1,5 @@
+#include "engine/core/AtomicFile.h"
+#include "engine/core/FileSystem.h"
 #include "engine/core/Random.h"
 #include "game/model/MeadowModel.h"
 #include "game/model/MeadowObjectPool.h"
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <utility>
 
@@ -339,6 +342,35 @@ TEST(MeadowModelLevelFile, ARefusedLevelsFileOfTheUserFolderIsSetAsideAndTheShip
                              "rows than its size";
     EXPECT_NE(log.find(line), std::string::npos) << log;
     EXPECT_EQ(log.find("set aside", log.find(line) + line.size()), std::string::npos) << "logged once";
+}
+
+// Where no copy of the refused file can be kept (a full disk), it is neither deleted nor written
+// over while the game runs, and the shipped levels are played all the same.
+TEST(MeadowModelLevelFile, ARefusedLevelsFileOfWhichNoCopyCanBeKeptStaysAsItIs) {
+    TestSupport::FileServices services;
+    services.writeConstants("");
+    services.writeData("Meadow/Model/GameModel.xml", kModelXml);
+    services.writeData("Meadow/Model/GameLevels.xml", kLevelsXml);
+    const std::string refused = "<Levels><Level size=\"1 1\"><Rows><Row/><Row/></Rows></Level></Levels>";
+    services.writeUser("meadow/model/gamelevels.xml", refused);
+    services.start();
+    const size_t logged = errorLog().size();
+    Engine::setWriteFault(ENOSPC);
+    {
+        cMeadowModel model;
+        EXPECT_EQ(model.getLevelCount(), 2);
+    }
+    Engine::setWriteFault(0);
+    EXPECT_ANY_THROW(Engine::getFileSystem()->openWrite("meadow/model/gamelevels.xml", true));
+    Engine::resetWriteFailures();
+    EXPECT_EQ(services.readUser("meadow/model/gamelevels.xml"), refused);
+    EXPECT_FALSE(services.userExists("meadow/model/gamelevels.xml.bad"));
+    const std::string log = errorLog().substr(logged);
+    EXPECT_NE(log.find("The levels file \"" + services.userPath("meadow/model/gamelevels.xml") +
+                       "\" is refused and stays as it is, not written over (no copy of it can be kept); the shipped "
+                       "levels are played: "),
+              std::string::npos)
+        << log;
 }
 
 // Some faults of the editor's file show only when a level is set up: they set the file aside as
