@@ -28,7 +28,7 @@
 #include "game/development/VariantsDlg.h"
 #include "game/level/editor/MeadowEditorView.h"
 #include "game/level/field/MeadowObjectView.h"
-#include "game/model/GreedyPlayer.h"
+#include "game/model/CellModel.h"
 #include "game/model/MeadowController.h"
 #include "game/model/MeadowModel.h"
 #include "game/model/MeadowObjectModel.h"
@@ -278,11 +278,231 @@ bool settled() {
     if (cMeadowView* level = Session::board(); level && level->isVisible() && names == "board")
         return level->getFieldView() && !level->getFieldView()->isInputLocked() && !level->getFieldView()->isBusy() &&
                !(level->getController() && level->getController()->isLevelFinished());
+    // A tip over such a board: the level may end under it.
+    if (cMeadowView* level = Session::board(); level && level->isVisible() && names == "board tip")
+        return level->getFieldView() && !level->getFieldView()->isBusy() &&
+               !(level->getController() && level->getController()->isLevelFinished());
     if (cDevelopmentView* map = Session::mapView(); map && map->isVisible() && names == "map")
         return map->getMainMenuButton()->isEnabled();
     if (names == "board results")
         return Session::board()->getResultsView()->getContinueButton()->isEnabled();
     return true;
+}
+
+// Runs frames until every fade is over; false when that takes too long.
+bool settle(Session& session, float seconds = 30.0f) {
+    for (float t = 0; t < seconds; t += TestSupport::UiHarness::FRAME_TIME) {
+        if (settled())
+            return true;
+        session.ui.step();
+    }
+    return settled();
+}
+// The board takes a move: nothing moves on it, nothing lies over it.
+bool boardAtRest() {
+    cMeadowView* level = Session::board();
+    if (!level || inView() != "board" || Session::switching() || !level->getFieldView() ||
+        level->getFieldView()->isInputLocked() || level->getFieldView()->isBusy() || !level->getController() ||
+        level->getController()->isInputLocked())
+        return false;
+    cMeadowModel* model = level->getModel();
+    for (int32_t row = 0; row < model->getRows(); ++row)
+        for (int32_t column = 0; column < model->getColumns(); ++column)
+            if (cMeadowObjectModel* piece = model->getObject(row, column))
+                if (piece->getState() != cMeadowObjectModel::IDLE &&
+                    piece->getState() != cMeadowObjectModel::HIDDEN_STATE)
+                    return false;
+    return true;
+}
+
+// ---- A player on the board ----
+
+// A swap of two neighbours as the board shows it now, judged before it is made: the runs it makes
+// at once (new pieces unknown).
+struct Swap {
+    int32_t row1 = 0, column1 = 0, row2 = 0, column2 = 0;
+    // It makes a special piece: a run of four or more, or two runs that cross.
+    bool special = false;
+    // Cells between the board and the level's end that the swap's runs leave standing.
+    int32_t left = 0;
+    // From the swap's runs to the nearest of those (0 when none is left).
+    int32_t distance = 0;
+};
+
+std::vector<Swap> swapsOnTheBoard(cMeadowModel& model) {
+    const int32_t rows = model.getRows(), columns = model.getColumns();
+    const auto at = [columns](int32_t row, int32_t column) { return size_t(row * columns + column); };
+    // A piece that pairs with nothing has a key of its own.
+    std::vector<int64_t> keys(size_t(rows * columns));
+    std::vector<bool> movable(keys.size(), false);
+    std::vector<std::pair<int32_t, int32_t>> standing, oneHit;
+    for (int32_t row = 0; row < rows; ++row)
+        for (int32_t column = 0; column < columns; ++column) {
+            cCellModel* cell = model.getCell(row, column);
+            cMeadowObjectModel* piece = model.getObject(row, column);
+            const bool pairs = cell && piece && !cell->isFrozen() && piece->isMatchable();
+            keys[at(row, column)] = pairs ? piece->getType() : -1 - int64_t(at(row, column));
+            movable[at(row, column)] = pairs && !model.isCellBlocked(row, column);
+            if (cell && cell->isComplex()) {
+                standing.push_back({row, column});
+                if (cell->getType() == 2 && cell->getLocks() == 0 && cell->getTriggerNumber() == 0)
+                    oneHit.push_back({row, column});
+            }
+        }
+    std::vector<Swap> swaps;
+    for (int32_t row = 0; row < rows; ++row)
+        for (int32_t column = 0; column < columns; ++column)
+            for (const auto& [row2, column2] : {std::pair(row, column + 1), std::pair(row + 1, column)}) {
+                if (row2 >= rows || column2 >= columns || !movable[at(row, column)] || !movable[at(row2, column2)] ||
+                    keys[at(row, column)] == keys[at(row2, column2)])
+                    continue;
+                std::swap(keys[at(row, column)], keys[at(row2, column2)]);
+                std::vector<std::set<std::pair<int32_t, int32_t>>> runs;
+                for (const auto& [r, c] : {std::pair(row, column), std::pair(row2, column2)})
+                    for (const auto& [dr, dc] : {std::pair(0, 1), std::pair(1, 0)}) {
+                        std::set<std::pair<int32_t, int32_t>> run{{r, c}};
+                        for (int32_t sign : {-1, 1})
+                            for (int32_t k = 1;; ++k) {
+                                const int32_t r2 = r + sign * k * dr, c2 = c + sign * k * dc;
+                                if (r2 < 0 || r2 >= rows || c2 < 0 || c2 >= columns ||
+                                    keys[at(r2, c2)] != keys[at(r, c)])
+                                    break;
+                                run.insert({r2, c2});
+                            }
+                        if (run.size() >= 3 && std::find(runs.begin(), runs.end(), run) == runs.end())
+                            runs.push_back(run);
+                    }
+                std::swap(keys[at(row, column)], keys[at(row2, column2)]);
+                if (runs.empty())
+                    continue;
+                Swap swap{row, column, row2, column2};
+                std::set<std::pair<int32_t, int32_t>> covered;
+                for (const auto& run : runs) {
+                    swap.special = swap.special || run.size() >= 4;
+                    for (const auto& place : run)
+                        swap.special = swap.special || !covered.insert(place).second;
+                }
+                swap.distance = rows + columns;
+                for (const auto& place : standing) {
+                    if (covered.count(place) && std::count(oneHit.begin(), oneHit.end(), place))
+                        continue;
+                    ++swap.left;
+                    for (const auto& [r, c] : covered)
+                        swap.distance =
+                            std::min(swap.distance, std::max(std::abs(r - place.first), std::abs(c - place.second)));
+                }
+                if (swap.left == 0)
+                    swap.distance = 0;
+                swaps.push_back(swap);
+            }
+    return swaps;
+}
+
+// The swap that makes a special piece and ends the level at once.
+bool specialThatWins(cMeadowModel& model, int32_t& row1, int32_t& column1, int32_t& row2, int32_t& column2) {
+    for (const Swap& swap : swapsOnTheBoard(model))
+        if (swap.special && swap.left == 0) {
+            row1 = swap.row1, column1 = swap.column1, row2 = swap.row2, column2 = swap.column2;
+            return true;
+        }
+    return false;
+}
+
+// A swap that makes no special piece and leaves something to win: the one that leaves least
+// standing, and of those the one farthest from what stands, so that falls and runs that follow
+// it are least likely to end the level by themselves.
+bool plainSwap(cMeadowModel& model, int32_t& row1, int32_t& column1, int32_t& row2, int32_t& column2) {
+    const Swap* best = nullptr;
+    const std::vector<Swap> swaps = swapsOnTheBoard(model);
+    for (const Swap& swap : swaps)
+        if (!swap.special && swap.left > 0 &&
+            (!best || swap.left < best->left || (swap.left == best->left && swap.distance > best->distance)))
+            best = &swap;
+    if (!best)
+        return false;
+    row1 = best->row1, column1 = best->column1, row2 = best->row2, column2 = best->column2;
+    return true;
+}
+
+// Where the chosen move starts and ends on the screen, once the board has been at rest a few
+// frames.
+bool nextMove(Session& session, bool (*choice)(cMeadowModel&, int32_t&, int32_t&, int32_t&, int32_t&), cVector2& from,
+              cVector2& to) {
+    int quiet = 0;
+    for (int frame = 0; frame < 800 && quiet < 4; ++frame) {
+        quiet = boardAtRest() ? quiet + 1 : 0;
+        session.ui.step();
+    }
+    if (!boardAtRest())
+        return false;
+    cMeadowModel* model = Session::board()->getModel();
+    int32_t r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    if (!choice(*model, r1, c1, r2, c2))
+        return false;
+    const auto& views = Session::board()->getObjectViews();
+    const auto first = views.find(model->getObject(r1, c1));
+    const auto second = views.find(model->getObject(r2, c2));
+    if (first == views.end() || second == views.end() || first == second)
+        return false;
+    from = first->second->getPosition();
+    to = second->second->getPosition();
+    return true;
+}
+
+// Pressed on one piece, let go on its neighbour, a frame for each.
+void drag(Session& session, const cVector2& from, const cVector2& to, const std::function<void()>& frame) {
+    session.ui.moveTo(from.x, from.y);
+    frame();
+    session.ui.press();
+    frame();
+    session.ui.moveTo(to.x, to.y);
+    frame();
+    session.ui.release();
+    frame();
+}
+
+// The level's end, or the tips of the tutorial that come meanwhile read and closed with their OK,
+// until the board has been at rest a few frames; false when the level ends first.
+bool waitForTheBoard(Session& session) {
+    int quiet = 0;
+    cVector2 okAt(-1, -1);
+    for (int frame = 0; frame < 2000 && quiet < 4; ++frame) {
+        cMeadowView* level = Session::board();
+        if (!level || (level->getController() && level->getController()->isLevelFinished()))
+            return false;
+        // The OK once the tip has come and its button has come to rest.
+        auto* tip = dynamic_cast<cCommonHelpTip*>(Engine::InputFront::front());
+        const cVector2 at = tip ? tip->getOkButton()->getPosition() : cVector2(-1, -1);
+        const bool still = at == okAt;
+        okAt = at;
+        if (tip && still && !arriving(tip) && !leaving(tip) && Engine::InputFront::takesInput(tip->getOkButton())) {
+            session.ui.moveTo(at.x, at.y);
+            session.ui.step();
+            session.ui.press();
+            session.ui.step();
+            session.ui.release();
+        }
+        quiet = boardAtRest() ? quiet + 1 : 0;
+        session.ui.step();
+    }
+    return quiet >= 4;
+}
+
+// A new player's first level played by mouse up to the board that shows a move that makes the
+// first special piece and wins the level: until then no move makes a special piece and none wins.
+bool playToTheSpecialThatWins(Session& session) {
+    for (int moves = 0; moves < 300; ++moves) {
+        if (!waitForTheBoard(session))
+            return false;
+        int32_t r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+        if (specialThatWins(*Session::board()->getModel(), r1, c1, r2, c2))
+            return true;
+        cVector2 from, to;
+        if (!nextMove(session, plainSwap, from, to))
+            return false;
+        drag(session, from, to, [&] { session.ui.step(); });
+    }
+    return false;
 }
 
 // ---- What the rows do ----
@@ -294,8 +514,13 @@ struct Action {
     int key = 0;                   // tapped when there is no target
     std::function<void()> call;    // a program call that brings a state no input brings quickly
     const wchar_t* text = nullptr; // typed
-    bool move = false;             // the move a player picks, made by mouse on the board
-    uint32_t seed = 0;             // a first start with the engine generator seeded so (0: the time)
+    // The move a player picks so (the row and column of both pieces; false: none), made by mouse.
+    bool (*move)(cMeadowModel&, int32_t&, int32_t&, int32_t&, int32_t&) = nullptr;
+    // A stretch of play by mouse; false when the board never came to what it plays for.
+    bool (*play)(Session&) = nullptr;
+    // A first start with the engine generator seeded 1, 2, ... up to this, the first seed whose
+    // start comes to the row's act taken (0: seeded with the time).
+    uint32_t seeds = 0;
 };
 
 Action click(const char* name, Target target) {
@@ -310,8 +535,11 @@ Action call(const char* name, std::function<void()> what) {
 Action type(const char* name, const wchar_t* text) {
     return {name, nullptr, 0, nullptr, text};
 }
-Action move(const char* name) {
-    return {name, nullptr, 0, nullptr, nullptr, true};
+Action move(const char* name, bool (*choice)(cMeadowModel&, int32_t&, int32_t&, int32_t&, int32_t&)) {
+    return {name, nullptr, 0, nullptr, nullptr, choice};
+}
+Action play(const char* name, bool (*stretch)(Session&)) {
+    return {name, nullptr, 0, nullptr, nullptr, nullptr, stretch};
 }
 
 cMeadowView* board() {
@@ -422,8 +650,6 @@ const Action BUILD_NO = click("No", button(build, &cYesNoFrame::getNoButton));
 const Action RESULTS_CONTINUE = click("Continue", button(results, &cAchievementsView::getContinueButton));
 const Action RESULTS_REPLAY = click("Replay", button(results, &cAchievementsView::getReplayButton));
 const Action TIP_OK = click("OK", button(shown<cCommonHelpTip>, &cCommonHelpTip::getOkButton));
-// The move a player picks, by mouse.
-const Action A_MOVE = move("a move");
 // The level ends (as its last move would end it): its results come.
 const Action LEVEL_WON = call("the level is won", [] { board()->finishLevel(); });
 // A tip of the tutorial over the board.
@@ -444,6 +670,32 @@ const Action RICH = call("money", [] {
     Session::mapView()->getUpgradePanel()->updateButtons(true);
 });
 
+// The button, once its screen takes input and it has come to rest.
+cSprite* ready(Session& session, const Action& action) {
+    cSprite* target = nullptr;
+    cVector2 at(-1, -1);
+    for (int frame = 0; frame < 200; ++frame) {
+        target = action.target();
+        if (target && target->isVisible() && target->isEnabled() && target->getPosition() == at)
+            return target;
+        at = target ? target->getPosition() : cVector2(-1, -1);
+        session.ui.step();
+    }
+    return nullptr;
+}
+// Buttons held down now.
+std::set<const Engine::cButton*> pressedButtons() {
+    std::set<const Engine::cButton*> pressed;
+    for (Engine::IFrameWidget* live : Engine::getLiveWidgets())
+        if (auto* button = dynamic_cast<const Engine::cButton*>(live))
+            if (button->isVisible() && button->getState() == Engine::cButton::BUTTON_PRESSED)
+                pressed.insert(button);
+    return pressed;
+}
+bool cellSelected() {
+    cMeadowView* level = Session::board();
+    return level && level->getModel() && level->getModel()->getSelected();
+}
 using Path = std::vector<Action>;
 Path operator+(Path path, const Path& more) {
     path.insert(path.end(), more.begin(), more.end());
@@ -479,6 +731,10 @@ struct Row {
     const char* afterEscape = "";
     const char* afterEnter = "";
     const char* afterAgain = "";
+    // Holds in some frame of the change (without input), when given.
+    bool (*during)() = nullptr;
+    // Checks, once the change without input is over, what a player meets next.
+    void (*then)(Session&) = nullptr;
 };
 
 bool startsWith(const Row& row, const Action& start) {
@@ -513,6 +769,43 @@ bool oneOf(const std::string& names, const std::string& expected) {
 
 // A new player's first level, the crate's tip up.
 const Path NEWCOMER = FIRST + Path{NAME_BOX, NAME, NEW_PLAYER_OK, MENU_PLAY};
+
+// A new player's first level played by mouse up to a move that makes the first special piece and
+// wins the level: the special piece's tip would open as the level ends. The board's draws differ
+// from seed to seed, and falls and runs that follow a move may end the level first: the first of
+// the seeds whose play comes there is taken (about one in six does).
+Path newcomerUpToTheSpecialThatWins() {
+    Path path = NEWCOMER + Path{TIP_OK, play("play up to the special piece that wins", playToTheSpecialThatWins)};
+    path.front().seeds = 40;
+    return path;
+}
+const Action THE_SPECIAL_THAT_WINS = move("the move that makes the special piece and wins", specialThatWins);
+// The tutorial's tips on the special pieces (the seed bomb, the lightnings).
+const int SPECIAL_TIPS[] = {21, 22, 23, 24};
+bool specialTipUp() {
+    const cCommonHelpTip* tip = shown<cCommonHelpTip>();
+    return tip && std::count(std::begin(SPECIAL_TIPS), std::end(SPECIAL_TIPS), tip->getTipId());
+}
+// Over the results the level's end brought, nothing under them held the press of the move; they
+// answer the first click on their Continue; the special piece's tip they took away is not marked
+// shown, so it comes again.
+void resultsAnswerAndTheTipComesAgain(Session& session) {
+    EXPECT_FALSE(cellSelected()) << "a cell of the board is selected under the results";
+    EXPECT_TRUE(pressedButtons().empty()) << "a button is held down under the results";
+    for (int id : SPECIAL_TIPS)
+        EXPECT_FALSE(cTutorialManager::getInstance()->isTipShown(id)) << "tip " << id << " is marked shown";
+    cSprite* next = ready(session, RESULTS_CONTINUE);
+    ASSERT_NE(next, nullptr) << "in view: " << inView();
+    const cVector2 at = next->getPosition();
+    session.ui.moveTo(at.x, at.y);
+    session.ui.step();
+    session.ui.press();
+    session.ui.step();
+    session.ui.release();
+    session.ui.step();
+    EXPECT_TRUE(settle(session)) << "in view: " << inView();
+    EXPECT_EQ(inView().rfind("map", 0), 0u) << "the results did not answer the first click; in view: " << inView();
+}
 
 // clang-format off
 const Row ROWS[] = {
@@ -563,6 +856,8 @@ const Row ROWS[] = {
     {"TipOverTheLevel",          BOARD,                                       A_TIP,         "board tip"},
     {"TipOkToLevel",             BOARD + Path{A_TIP},                         TIP_OK,        "board"},
     {"CrateTipOkToTheFirstLevel", NEWCOMER,                                   TIP_OK,        "board"},
+    // Escape before the level has ended pauses it, after that nothing.
+    {"FirstSpecialWinsTheFirstLevel", newcomerUpToTheSpecialThatWins(),     THE_SPECIAL_THAT_WINS, "board results", "board pause|board results", "", "", specialTipUp, resultsAnswerAndTheTipComesAgain},
     {"LevelWonToResults",        BOARD,                                       LEVEL_WON,     "board results"},
     {"ResultsContinueToMap",     BOARD + Path{LEVEL_WON},                     RESULTS_CONTINUE, "map"},
     {"ResultsReplayToTheLevel",  BOARD + Path{LEVEL_WON},                     RESULTS_REPLAY, "board"},
@@ -581,67 +876,6 @@ class InputDuringTransitionsTest : public ::testing::TestWithParam<Row> {
 protected:
     enum eInput { INPUT_ESCAPE, INPUT_ENTER, INPUT_AGAIN };
 
-    // Runs frames until every fade is over; false when that takes too long.
-    static bool settle(Session& session, float seconds = 30.0f) {
-        for (float t = 0; t < seconds; t += TestSupport::UiHarness::FRAME_TIME) {
-            if (settled())
-                return true;
-            session.ui.step();
-        }
-        return settled();
-    }
-    // The button, once its screen takes input and it has come to rest.
-    static cSprite* ready(Session& session, const Action& action) {
-        cSprite* target = nullptr;
-        cVector2 at(-1, -1);
-        for (int frame = 0; frame < 200; ++frame) {
-            target = action.target();
-            if (target && target->isVisible() && target->isEnabled() && target->getPosition() == at)
-                return target;
-            at = target ? target->getPosition() : cVector2(-1, -1);
-            session.ui.step();
-        }
-        return nullptr;
-    }
-    // The board takes a move: nothing moves on it, nothing lies over it.
-    static bool boardAtRest() {
-        cMeadowView* level = board();
-        if (!level || inView() != "board" || Session::switching() || !level->getFieldView() ||
-            level->getFieldView()->isInputLocked() || level->getFieldView()->isBusy() || !level->getController() ||
-            level->getController()->isInputLocked())
-            return false;
-        cMeadowModel* model = level->getModel();
-        for (int32_t row = 0; row < model->getRows(); ++row)
-            for (int32_t column = 0; column < model->getColumns(); ++column)
-                if (cMeadowObjectModel* piece = model->getObject(row, column))
-                    if (piece->getState() != cMeadowObjectModel::IDLE &&
-                        piece->getState() != cMeadowObjectModel::HIDDEN_STATE)
-                        return false;
-        return true;
-    }
-    // Where the move the greedy player picks starts and ends, once the board has been at rest a few
-    // frames.
-    static bool nextMove(Session& session, cVector2& from, cVector2& to) {
-        int quiet = 0;
-        for (int frame = 0; frame < 800 && quiet < 4; ++frame) {
-            quiet = boardAtRest() ? quiet + 1 : 0;
-            session.ui.step();
-        }
-        if (!boardAtRest())
-            return false;
-        cMeadowModel* model = board()->getModel();
-        int32_t r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-        if (!cGreedyPlayer::chooseMove(*model, r1, c1, r2, c2))
-            return false;
-        const auto& views = board()->getObjectViews();
-        const auto first = views.find(model->getObject(r1, c1));
-        const auto second = views.find(model->getObject(r2, c2));
-        if (first == views.end() || second == views.end() || first == second)
-            return false;
-        from = first->second->getPosition();
-        to = second->second->getPosition();
-        return true;
-    }
     // The act: a click (press and release, the release taken in the last frame run) or a key.
     // One frame; with probes, the first key or button event of it reaches only what may take it.
     static void frame(Session& session, Probes* probes) {
@@ -676,16 +910,8 @@ protected:
         clickedAt = cVector2(512, 384);
         if (action.move) {
             cVector2 from, to;
-            ASSERT_TRUE(nextMove(session, from, to)) << "no move to make; in view: " << inView();
-            // Pressed on one piece, let go on its neighbour.
-            session.ui.moveTo(from.x, from.y);
-            frame(session, probes);
-            session.ui.press();
-            frame(session, probes);
-            session.ui.moveTo(to.x, to.y);
-            frame(session, probes);
-            session.ui.release();
-            frame(session, probes);
+            ASSERT_TRUE(nextMove(session, action.move, from, to)) << "no move to make; in view: " << inView();
+            drag(session, from, to, [&] { frame(session, probes); });
             clickedAt = to;
         } else if (action.call) {
             action.call();
@@ -709,11 +935,13 @@ protected:
         const cLoadingScreen* loading = shown<cLoadingScreen>();
         return loading && loading->isFinished();
     }
-    // The game up to the row's start, everything settled.
-    void start(Session& session, const Row& row) {
+    // The game up to the row's start, everything settled, with the engine generator seeded so (0:
+    // the time); reached is false when a stretch of play never came to what it plays for.
+    void start(Session& session, const Row& row, uint32_t seed, bool& reached) {
+        reached = false;
         if (startsWith(row, FIRST_START)) {
-            if (row.start.front().seed)
-                RandomDraw::pinSeed(row.start.front().seed);
+            if (seed)
+                RandomDraw::pinSeed(seed);
             session.create();
             for (int tries = 0; tries < 40 && !newPlayer(); ++tries) {
                 session.ui.run(0.5f);
@@ -734,9 +962,13 @@ protected:
         ASSERT_TRUE(settle(session)) << "in view: " << inView();
         cVector2 at;
         for (size_t step = startsOwnWay(row) ? 1 : 0; step < row.start.size(); ++step) {
-            perform(session, row.start[step], at);
+            if (row.start[step].play && !row.start[step].play(session))
+                return;
+            if (!row.start[step].play)
+                perform(session, row.start[step], at);
             ASSERT_TRUE(settle(session)) << "after " << row.start[step].name << ", in view: " << inView();
         }
+        reached = true;
     }
     // The input, as a player makes it: the key tapped within a frame, the second click of a double
     // click with the cursor still where the first one was (where nothing was clicked, in the middle
@@ -764,19 +996,6 @@ protected:
         session.ui.release();
         frame(session, &probes);
         EXPECT_TRUE(!cellSelected() || mayTake.count(board())) << "a cell of the board took the release";
-    }
-    // Buttons held down now.
-    static std::set<const Engine::cButton*> pressedButtons() {
-        std::set<const Engine::cButton*> pressed;
-        for (Engine::IFrameWidget* live : Engine::getLiveWidgets())
-            if (auto* button = dynamic_cast<const Engine::cButton*>(live))
-                if (button->isVisible() && button->getState() == Engine::cButton::BUTTON_PRESSED)
-                    pressed.insert(button);
-        return pressed;
-    }
-    static bool cellSelected() {
-        cMeadowView* level = board();
-        return level && level->getModel() && level->getModel()->getSelected();
     }
     // What a press may reach now: the screen or dialog in view over every other (unless it leaves)
     // and the tips over it that leave it its input; nothing while the switch's cover is up.
@@ -808,20 +1027,38 @@ TEST_P(InputDuringTransitionsTest, KeysAndASecondClickDuringTheChangeReachOnlyTh
     // The frames of the change, counted without input: while what goes fades out or the cover is
     // up, or (when nothing goes) while what comes fades in.
     int frames = 0;
-    {
+    // A row whose start tries seeds takes the first that comes to its act, for every run.
+    const uint32_t seeds = row.start.empty() ? 0 : row.start.front().seeds;
+    uint32_t seed = 0;
+    for (bool reached = false; !reached;) {
+        if (seeds) {
+            ++seed;
+            ASSERT_LE(seed, seeds) << "no seed brought the row to its act";
+        }
         Session session(startsWith(row, WITH_LOGOS), !isFirstStart(row));
         session.startRecording();
-        start(session, row);
+        start(session, row, seed, reached);
+        if (HasFatalFailure())
+            return;
+        if (!reached) {
+            ASSERT_NE(seeds, 0u) << "the row's start never came to its act";
+            continue;
+        }
         Probes probes;
         cVector2 at;
         perform(session, row.act, at, &probes);
         const bool goes = changing();
+        bool held = !row.during;
         while ((goes ? changing() : !settled()) && frames < 2000) {
             session.ui.step();
+            held = held || row.during();
             ++frames;
         }
         ASSERT_TRUE(settle(session)) << "in view: " << inView();
         ASSERT_EQ(inView(), row.after) << "without input";
+        EXPECT_TRUE(held) << "what the row is about never came during the change";
+        if (row.then)
+            row.then(session);
     }
     const char* inputNames[] = {"Escape", "Enter", "again"};
     const char* takenBy[] = {row.afterEscape, row.afterEnter, row.afterAgain};
@@ -837,9 +1074,11 @@ TEST_P(InputDuringTransitionsTest, KeysAndASecondClickDuringTheChangeReachOnlyTh
                 continue;
             Session session(startsWith(row, WITH_LOGOS), !isFirstStart(row));
             session.startRecording();
-            start(session, row);
+            bool reached = false;
+            start(session, row, seed, reached);
             if (HasFatalFailure())
                 return;
+            ASSERT_TRUE(reached) << "seed " << seed << " no longer brings the row to its act";
             Probes probes;
             cVector2 at;
             perform(session, row.act, at, &probes);
