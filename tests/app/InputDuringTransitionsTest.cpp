@@ -885,12 +885,14 @@ protected:
         }
         probes->cover();
         const std::set<const cWidget*> may = layersThatMayTakeAPress();
+        // Named now: a layer may be deleted in the frame.
+        const std::string mayNames = names(may);
         heard().clear();
         events().clear();
         session.ui.step();
         for (const Heard& taken : heard())
             if (!events().empty() && taken.event == events().front() && !may.count(taken.layer))
-                ADD_FAILURE() << "the " << taken.name << " took input while " << names(may) << " could";
+                ADD_FAILURE() << "the " << taken.name << " took input while " << mayNames << " could";
     }
     static std::string names(const std::set<const cWidget*>& layers) {
         std::string text;
