@@ -9,7 +9,8 @@
 // the one in front takes input and the program still runs. Input that reaches the screen or
 // dialog in front at once (a dialog that has just come takes its keys) is written in the row.
 //
-// A new screen or dialog gets a name in layerName and its rows here; nothing else changes.
+// A new screen or dialog gets a name in InputTableHarness.cpp and its rows here; nothing else
+// changes.
 
 #include "engine/core/Application.h"
 #include "engine/gui/Button.h"
@@ -45,465 +46,32 @@
 #include "game/shell/Options.h"
 #include "game/shell/YesNoFrame.h"
 #include "tests/app/GameSession.h"
+#include "tests/app/InputTableHarness.h"
 
 #include <gtest/gtest.h>
-
-#include <cxxabi.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
-#include <typeinfo>
 #include <vector>
-
-using Engine::cSprite;
-using Engine::cVector2;
-using Engine::cWidget;
-using GameSession::Session;
 
 namespace {
 
-// Every kind of screen, dialog and tip, by its class, and its name in the rows; a subclass comes
-// before its base.
-struct Named {
-    const char* type;
-    const char* name;
-    bool (*is)(const cWidget*);
-};
-#define NAMED(T, N)                                                                                                    \
-    Named {                                                                                                            \
-#T, N, [](const cWidget* w) { return dynamic_cast<const T*>(w) != nullptr; }                                   \
-    }
-const Named NAMES[] = {
-    NAMED(cLogoScreen, "logo"),
-    NAMED(cLoadingScreen, "loading"),
-    NAMED(cMainMenu, "menu"),
-    NAMED(cOptions, "options"),
-    NAMED(cAwardTipDlg, "awards"),
-    NAMED(cCredits, "credits"),
-    NAMED(cExitDialog, "exit"),
-    NAMED(Engine::cSelectUserDialog, "players"),
-    NAMED(Engine::cNewUserDialog, "new-player"),
-    NAMED(Engine::cYesNoDialog, "question"),
-    NAMED(cScreenSwitcher, "switch"),
-    NAMED(cDevelopmentView, "map"),
-    NAMED(cMeadowEditorView, "editor"),
-    NAMED(cMeadowView, "board"),
-    NAMED(cGameMenuDlg, "pause"),
-    NAMED(cAchievementsView, "results"),
-    NAMED(cConfirmVariantDlg, "build?"),
-    NAMED(cYesNoFrame, "yes/no"),
-    NAMED(cVariantsDlg, "looks"),
-    NAMED(cActionTip, "action-tip"),
-    NAMED(cArrowHelpTip, "tip"),
-    NAMED(cCommonHelpTip, "tip"),
-};
-#undef NAMED
-// Bases of the dialogs above, never shown themselves.
+using namespace InputTable;
+
+// Bases of the named dialogs, never shown themselves.
 const char* const BASES[] = {"cEffectDialog"};
 // Named, but no row reaches them: the editor is the developer's start of the program, the switch a
 // cover that is never in view once everything has settled, and the looks dialog is made with the
 // map's offers but nothing opens it.
 const char* const UNREACHED[] = {"editor", "switch", "looks"};
-
-std::string layerName(const cWidget* layer) {
-    for (const Named& named : NAMES)
-        if (named.is(layer))
-            return named.name;
-    return "unnamed";
-}
-
-std::string typeName(const cWidget* widget) {
-    int status = 0;
-    char* plain = abi::__cxa_demangle(typeid(*widget).name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && plain ? plain : typeid(*widget).name();
-    std::free(plain);
-    return name;
-}
-
-// A screen, dialog or tip the table does not name fails the row that meets it, once.
-void checkEveryLayerNamed() {
-    static std::set<std::string> reported;
-    for (Engine::IFrameWidget* live : Engine::getLiveWidgets()) {
-        auto* widget = dynamic_cast<cWidget*>(live);
-        if (!widget || widget->getInputLayer() == Engine::INPUT_LAYER_NONE || layerName(widget) != "unnamed")
-            continue;
-        if (reported.insert(typeName(widget)).second)
-            ADD_FAILURE() << typeName(widget) << " is an input layer the table does not name";
-    }
-}
-
-// Screens lie under the dialogs of a level and of the map, which lie under the dialogs over
-// them: the order in which they show one over the other.
-int rank(const std::string& name) {
-    if (name == "menu" || name == "map" || name == "board" || name == "editor" || name == "logo" || name == "loading")
-        return 0;
-    if (name == "pause" || name == "results" || name == "looks")
-        return 1;
-    return 2;
-}
-
-// The screens and dialogs in view, the lowest first.
-std::string inView() {
-    checkEveryLayerNamed();
-    std::vector<std::string> names;
-    for (Engine::IFrameWidget* live : Engine::getLiveWidgets()) {
-        auto* widget = dynamic_cast<cWidget*>(live);
-        if (widget && widget->isVisible() && layerName(widget) != "unnamed")
-            names.push_back(layerName(widget));
-    }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return rank(a) != rank(b) ? rank(a) < rank(b) : a < b;
-    });
-    std::string text;
-    for (const std::string& name : names)
-        text += (text.empty() ? "" : " ") + name;
-    return text;
-}
-
-std::vector<cWidget*> layersInView() {
-    checkEveryLayerNamed();
-    std::vector<cWidget*> layers;
-    for (Engine::IFrameWidget* live : Engine::getLiveWidgets()) {
-        auto* widget = dynamic_cast<cWidget*>(live);
-        if (widget && widget->isVisible() && layerName(widget) != "unnamed")
-            layers.push_back(widget);
-    }
-    return layers;
-}
-
-bool arriving(const cWidget* layer) {
-    if (layer->getFadeMode() == Engine::FADE_IN)
-        return true;
-    const auto* fader = dynamic_cast<const Engine::cFader*>(layer);
-    return fader && fader->getState() == Engine::cFader::FADER_SHOWING && fader->isEnabled();
-}
-
-bool leaving(const cWidget* layer) {
-    if (layer->getFadeMode() == Engine::FADE_OUT || layer->getFadeMode() == Engine::FADE_OUT_DELETE)
-        return true;
-    const auto* fader = dynamic_cast<const Engine::cFader*>(layer);
-    return fader && fader->isEnabled() &&
-           (fader->getState() == Engine::cFader::FADER_HIDING || fader->getState() == Engine::cFader::FADER_CLOSING);
-}
-
-// A screen or dialog goes, or the switch's cover is up.
-bool changing() {
-    for (const cWidget* layer : layersInView())
-        if (leaving(layer))
-            return true;
-    return Session::switching();
-}
-
-// Which screens, dialogs and tips take each key or button event, told by the program's own rule:
-// a probe under each of them listens to every event, after every other listener of it (the
-// program's act on the event, a dialog that closes, may change who takes its rest).
-struct Heard {
-    uint32_t event;
-    const cWidget* layer; // compared, never read: it may be gone
-    std::string name;
-};
-std::vector<Heard>& heard() {
-    static std::vector<Heard> list;
-    return list;
-}
-std::vector<uint32_t>& events() {
-    static std::vector<uint32_t> list;
-    return list;
-}
-uint32_t dispatched() {
-    Engine::cInputSystem* input = Engine::getInputSystem();
-    return input ? input->getDispatchedEvent() : 0;
-}
-
-class cProbe : public cWidget {
-public:
-    explicit cProbe(cWidget* layer) : cWidget(layer) { m_hooks.addKey(Engine::INPUT_ANY, onEvent, this); }
-
-private:
-    static void onEvent(void* probe) {
-        const cWidget* layer = static_cast<cProbe*>(probe)->getParent();
-        heard().push_back({dispatched(), layer, layerName(layer)});
-    }
-    Engine::cInputHooks m_hooks{this};
-};
-
-class Probes {
-public:
-    Probes() { m_all.addKey(Engine::INPUT_ANY, onEvent, nullptr); }
-    // A probe under every screen, dialog and tip alive that has none.
-    void cover() {
-        for (Engine::IFrameWidget* live : Engine::getLiveWidgets()) {
-            auto* layer = dynamic_cast<cWidget*>(live);
-            if (!layer || layer->getInputLayer() == Engine::INPUT_LAYER_NONE)
-                continue;
-            cProbe*& probe = m_probes[layer];
-            if (!probe || !Engine::isWidgetAlive(probe) || probe->getParent() != layer)
-                probe = new cProbe(layer);
-        }
-    }
-
-private:
-    static void onEvent(void*) { events().push_back(dispatched()); }
-    Engine::cInputHooks m_all;
-    std::map<const cWidget*, cProbe*> m_probes;
-};
-
-bool windowClosed() {
-    Engine::cApplicationBase* application = Engine::getApplication();
-    return application && application->getWindow() && application->getWindow()->isDestroyed();
-}
-
-// Every fade is over and the screens' own controls are ready: a level's board takes moves, the
-// map's buttons and the results' buttons answer.
-bool settled() {
-    if (changing())
-        return false;
-    const std::vector<cWidget*> layers = layersInView();
-    if (layers.empty())
-        return false;
-    for (const cWidget* layer : layers)
-        if (arriving(layer))
-            return false;
-    const std::string names = inView();
-    // A board whose pieces still move (after a move) may yet end its level.
-    if (cMeadowView* level = Session::board(); level && level->isVisible() && names == "board")
-        return level->getFieldView() && !level->getFieldView()->isInputLocked() && !level->getFieldView()->isBusy() &&
-               !(level->getController() && level->getController()->isLevelFinished());
-    // A tip over such a board: the level may end under it.
-    if (cMeadowView* level = Session::board(); level && level->isVisible() && names == "board tip")
-        return level->getFieldView() && !level->getFieldView()->isBusy() &&
-               !(level->getController() && level->getController()->isLevelFinished());
-    if (cDevelopmentView* map = Session::mapView(); map && map->isVisible() && names == "map")
-        return map->getMainMenuButton()->isEnabled();
-    if (names == "board results")
-        return Session::board()->getResultsView()->getContinueButton()->isEnabled();
-    return true;
-}
-
-// Runs frames until every fade is over; false when that takes too long.
-bool settle(Session& session, float seconds = 30.0f) {
-    for (float t = 0; t < seconds; t += TestSupport::UiHarness::FRAME_TIME) {
-        if (settled())
-            return true;
-        session.ui.step();
-    }
-    return settled();
-}
-// The board takes a move: nothing moves on it, nothing lies over it.
-bool boardAtRest() {
-    cMeadowView* level = Session::board();
-    if (!level || inView() != "board" || Session::switching() || !level->getFieldView() ||
-        level->getFieldView()->isInputLocked() || level->getFieldView()->isBusy() || !level->getController() ||
-        level->getController()->isInputLocked())
-        return false;
-    cMeadowModel* model = level->getModel();
-    for (int32_t row = 0; row < model->getRows(); ++row)
-        for (int32_t column = 0; column < model->getColumns(); ++column)
-            if (cMeadowObjectModel* piece = model->getObject(row, column))
-                if (piece->getState() != cMeadowObjectModel::IDLE &&
-                    piece->getState() != cMeadowObjectModel::HIDDEN_STATE)
-                    return false;
-    return true;
-}
-
-// ---- A player on the board ----
-
-// A swap of two neighbours as the board shows it now, judged before it is made: the runs it makes
-// at once (new pieces unknown).
-struct Swap {
-    int32_t row1 = 0, column1 = 0, row2 = 0, column2 = 0;
-    // It makes a special piece: a run of four or more, or two runs that cross.
-    bool special = false;
-    // Cells between the board and the level's end that the swap's runs leave standing.
-    int32_t left = 0;
-    // From the swap's runs to the nearest of those (0 when none is left).
-    int32_t distance = 0;
-};
-
-std::vector<Swap> swapsOnTheBoard(cMeadowModel& model) {
-    const int32_t rows = model.getRows(), columns = model.getColumns();
-    const auto at = [columns](int32_t row, int32_t column) { return size_t(row * columns + column); };
-    // A piece that pairs with nothing has a key of its own.
-    std::vector<int64_t> keys(size_t(rows * columns));
-    std::vector<bool> movable(keys.size(), false);
-    std::vector<std::pair<int32_t, int32_t>> standing, oneHit;
-    for (int32_t row = 0; row < rows; ++row)
-        for (int32_t column = 0; column < columns; ++column) {
-            cCellModel* cell = model.getCell(row, column);
-            cMeadowObjectModel* piece = model.getObject(row, column);
-            const bool pairs = cell && piece && !cell->isFrozen() && piece->isMatchable();
-            keys[at(row, column)] = pairs ? piece->getType() : -1 - int64_t(at(row, column));
-            movable[at(row, column)] = pairs && !model.isCellBlocked(row, column);
-            if (cell && cell->isComplex()) {
-                standing.push_back({row, column});
-                if (cell->getType() == 2 && cell->getLocks() == 0 && cell->getTriggerNumber() == 0)
-                    oneHit.push_back({row, column});
-            }
-        }
-    std::vector<Swap> swaps;
-    for (int32_t row = 0; row < rows; ++row)
-        for (int32_t column = 0; column < columns; ++column)
-            for (const auto& [row2, column2] : {std::pair(row, column + 1), std::pair(row + 1, column)}) {
-                if (row2 >= rows || column2 >= columns || !movable[at(row, column)] || !movable[at(row2, column2)] ||
-                    keys[at(row, column)] == keys[at(row2, column2)])
-                    continue;
-                std::swap(keys[at(row, column)], keys[at(row2, column2)]);
-                std::vector<std::set<std::pair<int32_t, int32_t>>> runs;
-                for (const auto& [r, c] : {std::pair(row, column), std::pair(row2, column2)})
-                    for (const auto& [dr, dc] : {std::pair(0, 1), std::pair(1, 0)}) {
-                        std::set<std::pair<int32_t, int32_t>> run{{r, c}};
-                        for (int32_t sign : {-1, 1})
-                            for (int32_t k = 1;; ++k) {
-                                const int32_t r2 = r + sign * k * dr, c2 = c + sign * k * dc;
-                                if (r2 < 0 || r2 >= rows || c2 < 0 || c2 >= columns ||
-                                    keys[at(r2, c2)] != keys[at(r, c)])
-                                    break;
-                                run.insert({r2, c2});
-                            }
-                        if (run.size() >= 3 && std::find(runs.begin(), runs.end(), run) == runs.end())
-                            runs.push_back(run);
-                    }
-                std::swap(keys[at(row, column)], keys[at(row2, column2)]);
-                if (runs.empty())
-                    continue;
-                Swap swap{row, column, row2, column2};
-                std::set<std::pair<int32_t, int32_t>> covered;
-                for (const auto& run : runs) {
-                    swap.special = swap.special || run.size() >= 4;
-                    for (const auto& place : run)
-                        swap.special = swap.special || !covered.insert(place).second;
-                }
-                swap.distance = rows + columns;
-                for (const auto& place : standing) {
-                    if (covered.count(place) && std::count(oneHit.begin(), oneHit.end(), place))
-                        continue;
-                    ++swap.left;
-                    for (const auto& [r, c] : covered)
-                        swap.distance =
-                            std::min(swap.distance, std::max(std::abs(r - place.first), std::abs(c - place.second)));
-                }
-                if (swap.left == 0)
-                    swap.distance = 0;
-                swaps.push_back(swap);
-            }
-    return swaps;
-}
-
-// The swap that makes a special piece and ends the level at once.
-bool specialThatWins(cMeadowModel& model, int32_t& row1, int32_t& column1, int32_t& row2, int32_t& column2) {
-    for (const Swap& swap : swapsOnTheBoard(model))
-        if (swap.special && swap.left == 0) {
-            row1 = swap.row1, column1 = swap.column1, row2 = swap.row2, column2 = swap.column2;
-            return true;
-        }
-    return false;
-}
-
-// A swap that makes no special piece and leaves something to win: the one that leaves least
-// standing, and of those the one farthest from what stands, so that falls and runs that follow
-// it are least likely to end the level by themselves.
-bool plainSwap(cMeadowModel& model, int32_t& row1, int32_t& column1, int32_t& row2, int32_t& column2) {
-    const Swap* best = nullptr;
-    const std::vector<Swap> swaps = swapsOnTheBoard(model);
-    for (const Swap& swap : swaps)
-        if (!swap.special && swap.left > 0 &&
-            (!best || swap.left < best->left || (swap.left == best->left && swap.distance > best->distance)))
-            best = &swap;
-    if (!best)
-        return false;
-    row1 = best->row1, column1 = best->column1, row2 = best->row2, column2 = best->column2;
-    return true;
-}
-
-// Where the chosen move starts and ends on the screen, once the board has been at rest a few
-// frames.
-bool nextMove(Session& session, bool (*choice)(cMeadowModel&, int32_t&, int32_t&, int32_t&, int32_t&), cVector2& from,
-              cVector2& to) {
-    int quiet = 0;
-    for (int frame = 0; frame < 800 && quiet < 4; ++frame) {
-        quiet = boardAtRest() ? quiet + 1 : 0;
-        session.ui.step();
-    }
-    if (!boardAtRest())
-        return false;
-    cMeadowModel* model = Session::board()->getModel();
-    int32_t r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-    if (!choice(*model, r1, c1, r2, c2))
-        return false;
-    const auto& views = Session::board()->getObjectViews();
-    const auto first = views.find(model->getObject(r1, c1));
-    const auto second = views.find(model->getObject(r2, c2));
-    if (first == views.end() || second == views.end() || first == second)
-        return false;
-    from = first->second->getPosition();
-    to = second->second->getPosition();
-    return true;
-}
-
-// Pressed on one piece, let go on its neighbour, a frame for each.
-void drag(Session& session, const cVector2& from, const cVector2& to, const std::function<void()>& frame) {
-    session.ui.moveTo(from.x, from.y);
-    frame();
-    session.ui.press();
-    frame();
-    session.ui.moveTo(to.x, to.y);
-    frame();
-    session.ui.release();
-    frame();
-}
-
-// The level's end, or the tips of the tutorial that come meanwhile read and closed with their OK,
-// until the board has been at rest a few frames; false when the level ends first.
-bool waitForTheBoard(Session& session) {
-    int quiet = 0;
-    cVector2 okAt(-1, -1);
-    for (int frame = 0; frame < 2000 && quiet < 4; ++frame) {
-        cMeadowView* level = Session::board();
-        if (!level || (level->getController() && level->getController()->isLevelFinished()))
-            return false;
-        // The OK once the tip has come and its button has come to rest.
-        auto* tip = dynamic_cast<cCommonHelpTip*>(Engine::InputFront::front());
-        const cVector2 at = tip ? tip->getOkButton()->getPosition() : cVector2(-1, -1);
-        const bool still = at == okAt;
-        okAt = at;
-        if (tip && still && !arriving(tip) && !leaving(tip) && Engine::InputFront::takesInput(tip->getOkButton())) {
-            session.ui.moveTo(at.x, at.y);
-            session.ui.step();
-            session.ui.press();
-            session.ui.step();
-            session.ui.release();
-        }
-        quiet = boardAtRest() ? quiet + 1 : 0;
-        session.ui.step();
-    }
-    return quiet >= 4;
-}
-
-// A new player's first level played by mouse up to the board that shows a move that makes the
-// first special piece and wins the level: until then no move makes a special piece and none wins.
-bool playToTheSpecialThatWins(Session& session) {
-    for (int moves = 0; moves < 300; ++moves) {
-        if (!waitForTheBoard(session))
-            return false;
-        int32_t r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-        if (specialThatWins(*Session::board()->getModel(), r1, c1, r2, c2))
-            return true;
-        cVector2 from, to;
-        if (!nextMove(session, plainSwap, from, to))
-            return false;
-        drag(session, from, to, [&] { session.ui.step(); });
-    }
-    return false;
-}
 
 // ---- What the rows do ----
 
@@ -515,7 +83,7 @@ struct Action {
     std::function<void()> call;    // a program call that brings a state no input brings quickly
     const wchar_t* text = nullptr; // typed
     // The move a player picks so (the row and column of both pieces; false: none), made by mouse.
-    bool (*move)(cMeadowModel&, int32_t&, int32_t&, int32_t&, int32_t&) = nullptr;
+    Choice move = nullptr;
     // A stretch of play by mouse; false when the board never came to what it plays for.
     bool (*play)(Session&) = nullptr;
     // A first start with the engine generator seeded 1, 2, ... up to this, the first seed whose
@@ -535,7 +103,7 @@ Action call(const char* name, std::function<void()> what) {
 Action type(const char* name, const wchar_t* text) {
     return {name, nullptr, 0, nullptr, text};
 }
-Action move(const char* name, bool (*choice)(cMeadowModel&, int32_t&, int32_t&, int32_t&, int32_t&)) {
+Action move(const char* name, Choice choice) {
     return {name, nullptr, 0, nullptr, nullptr, choice};
 }
 Action play(const char* name, bool (*stretch)(Session&)) {
@@ -550,12 +118,6 @@ cGameMenuDlg* pause() {
 }
 cYesNoFrame* question() {
     return pause() ? pause()->getQuestion() : nullptr;
-}
-template <class T> T* shown() {
-    for (cWidget* layer : layersInView())
-        if (auto* found = dynamic_cast<T*>(layer))
-            return found;
-    return nullptr;
 }
 cUpgradeButton* firstLook() {
     cDevelopmentView* map = Session::mapView();
@@ -670,32 +232,6 @@ const Action RICH = call("money", [] {
     Session::mapView()->getUpgradePanel()->updateButtons(true);
 });
 
-// The button, once its screen takes input and it has come to rest.
-cSprite* ready(Session& session, const Action& action) {
-    cSprite* target = nullptr;
-    cVector2 at(-1, -1);
-    for (int frame = 0; frame < 200; ++frame) {
-        target = action.target();
-        if (target && target->isVisible() && target->isEnabled() && target->getPosition() == at)
-            return target;
-        at = target ? target->getPosition() : cVector2(-1, -1);
-        session.ui.step();
-    }
-    return nullptr;
-}
-// Buttons held down now.
-std::set<const Engine::cButton*> pressedButtons() {
-    std::set<const Engine::cButton*> pressed;
-    for (Engine::IFrameWidget* live : Engine::getLiveWidgets())
-        if (auto* button = dynamic_cast<const Engine::cButton*>(live))
-            if (button->isVisible() && button->getState() == Engine::cButton::BUTTON_PRESSED)
-                pressed.insert(button);
-    return pressed;
-}
-bool cellSelected() {
-    cMeadowView* level = Session::board();
-    return level && level->getModel() && level->getModel()->getSelected();
-}
 using Path = std::vector<Action>;
 Path operator+(Path path, const Path& more) {
     path.insert(path.end(), more.begin(), more.end());
@@ -794,7 +330,7 @@ void resultsAnswerAndTheTipComesAgain(Session& session) {
     EXPECT_TRUE(pressedButtons().empty()) << "a button is held down under the results";
     for (int id : SPECIAL_TIPS)
         EXPECT_FALSE(cTutorialManager::getInstance()->isTipShown(id)) << "tip " << id << " is marked shown";
-    cSprite* next = ready(session, RESULTS_CONTINUE);
+    cSprite* next = ready(session, RESULTS_CONTINUE.target);
     ASSERT_NE(next, nullptr) << "in view: " << inView();
     const cVector2 at = next->getPosition();
     session.ui.moveTo(at.x, at.y);
@@ -876,38 +412,6 @@ class InputDuringTransitionsTest : public ::testing::TestWithParam<Row> {
 protected:
     enum eInput { INPUT_ESCAPE, INPUT_ENTER, INPUT_AGAIN };
 
-    // The act: a click (press and release, the release taken in the last frame run) or a key.
-    // One frame; with probes, the first key or button event of it reaches only what may take it.
-    static void frame(Session& session, Probes* probes) {
-        if (!probes) {
-            session.ui.step();
-            return;
-        }
-        probes->cover();
-        const std::set<const cWidget*> may = layersThatMayTakeAPress();
-        // Named now: a layer may be deleted in the frame.
-        const std::string mayNames = names(may);
-        heard().clear();
-        events().clear();
-        session.ui.step();
-        for (const Heard& taken : heard())
-            if (!events().empty() && taken.event == events().front() && !may.count(taken.layer))
-                ADD_FAILURE() << "the " << taken.name << " took input while " << mayNames << " could";
-    }
-    static std::string names(const std::set<const cWidget*>& layers) {
-        std::string text;
-        for (const cWidget* layer : layers)
-            text += (text.empty() ? "" : ", ") + layerName(layer);
-        return text.empty() ? "nothing" : text;
-    }
-    static void clickAt(Session& session, const cVector2& at, Probes* probes) {
-        session.ui.moveTo(at.x, at.y);
-        frame(session, probes);
-        session.ui.press();
-        frame(session, probes);
-        session.ui.release();
-        frame(session, probes);
-    }
     static void perform(Session& session, const Action& action, cVector2& clickedAt, Probes* probes = nullptr) {
         clickedAt = cVector2(512, 384);
         if (action.move) {
@@ -924,7 +428,7 @@ protected:
         } else if (action.name == ANYWHERE.name) {
             clickAt(session, clickedAt, probes);
         } else if (action.target) {
-            cSprite* target = ready(session, action);
+            cSprite* target = ready(session, action.target);
             ASSERT_NE(target, nullptr) << action.name << " is not there to be clicked; in view: " << inView();
             clickedAt = target->getPosition();
             clickAt(session, clickedAt, probes);
@@ -998,26 +502,6 @@ protected:
         session.ui.release();
         frame(session, &probes);
         EXPECT_TRUE(!cellSelected() || mayTake.count(board())) << "a cell of the board took the release";
-    }
-    // What a press may reach now: the screen or dialog in view over every other (unless it leaves)
-    // and the tips over it that leave it its input; nothing while the switch's cover is up.
-    static std::set<const cWidget*> layersThatMayTakeAPress() {
-        std::set<const cWidget*> may;
-        if (Session::switching())
-            return may;
-        std::vector<cWidget*> layers = Engine::InputFront::layers();
-        for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-            const int kind = (*it)->getInputLayer();
-            if (kind != Engine::INPUT_LAYER_OVERLAY && kind != Engine::INPUT_LAYER_SCREEN &&
-                kind != Engine::INPUT_LAYER_DIALOG)
-                continue;
-            if (!leaving(*it))
-                may.insert(*it);
-            // A screen or dialog, even one that leaves, holds what lies under it.
-            if (kind != Engine::INPUT_LAYER_OVERLAY)
-                break;
-        }
-        return may;
     }
 };
 
@@ -1148,12 +632,12 @@ TEST(InputDuringTransitionsTable, NamesEveryScreenDialogAndTipAndReachesEachName
         return colon == std::string::npos ? type : type.substr(colon + 1);
     };
     for (const std::string& layer : layers) {
-        const bool named =
-            std::any_of(std::begin(NAMES), std::end(NAMES), [&](const Named& n) { return plain(n.type) == layer; });
+        const bool named = std::any_of(namedLayers().begin(), namedLayers().end(),
+                                       [&](const Named& n) { return plain(n.type) == layer; });
         const bool base = std::find(std::begin(BASES), std::end(BASES), layer) != std::end(BASES);
         EXPECT_TRUE(named || base) << layer << " is a screen, dialog or tip the table does not name";
     }
-    for (const Named& named : NAMES) {
+    for (const Named& named : namedLayers()) {
         if (std::find_if(std::begin(UNREACHED), std::end(UNREACHED),
                          [&](const char* name) { return std::string(name) == named.name; }) != std::end(UNREACHED))
             continue;
