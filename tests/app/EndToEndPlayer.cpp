@@ -318,7 +318,10 @@ cMeadowView* ScriptedPlayer::board() const {
 }
 
 bool ScriptedPlayer::boardReady() const {
-    cMeadowView* view = board();
+    return boardTakesMoves(board());
+}
+
+bool boardTakesMoves(cMeadowView* view) {
     if (!view || !view->isVisible() || !view->isEnabled() || switching() || !view->getFieldView())
         return false;
     cMeadowFieldView* field = view->getFieldView();

@@ -128,6 +128,9 @@ private:
     int32_t m_idleFrames = 0;
 };
 
+// The board screen shows and takes a move: nothing moves on it, no switch is under way.
+bool boardTakesMoves(cMeadowView* view);
+
 // The board as rows of text, the top row first, and the waiting vehicles: for failure messages.
 std::string describeBoard(cMeadowModel& model);
 

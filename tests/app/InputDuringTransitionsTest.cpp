@@ -9,7 +9,8 @@
 // the one in front takes input and the program still runs. Input that reaches the screen or
 // dialog in front at once (a dialog that has just come takes its keys) is written in the row.
 //
-// A new screen or dialog gets a name in layerName and its rows here; nothing else changes.
+// A new screen or dialog gets a name in InputTableHarness.cpp and its rows here; nothing else
+// changes.
 
 #include "engine/core/Application.h"
 #include "engine/gui/Button.h"
@@ -28,7 +29,7 @@
 #include "game/development/VariantsDlg.h"
 #include "game/level/editor/MeadowEditorView.h"
 #include "game/level/field/MeadowObjectView.h"
-#include "game/model/GreedyPlayer.h"
+#include "game/model/CellModel.h"
 #include "game/model/MeadowController.h"
 #include "game/model/MeadowModel.h"
 #include "game/model/MeadowObjectModel.h"
@@ -45,245 +46,32 @@
 #include "game/shell/Options.h"
 #include "game/shell/YesNoFrame.h"
 #include "tests/app/GameSession.h"
+#include "tests/app/InputTableHarness.h"
 
 #include <gtest/gtest.h>
-
-#include <cxxabi.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
-#include <typeinfo>
 #include <vector>
-
-using Engine::cSprite;
-using Engine::cVector2;
-using Engine::cWidget;
-using GameSession::Session;
 
 namespace {
 
-// Every kind of screen, dialog and tip, by its class, and its name in the rows; a subclass comes
-// before its base.
-struct Named {
-    const char* type;
-    const char* name;
-    bool (*is)(const cWidget*);
-};
-#define NAMED(T, N)                                                                                                    \
-    Named {                                                                                                            \
-#T, N, [](const cWidget* w) { return dynamic_cast<const T*>(w) != nullptr; }                                   \
-    }
-const Named NAMES[] = {
-    NAMED(cLogoScreen, "logo"),
-    NAMED(cLoadingScreen, "loading"),
-    NAMED(cMainMenu, "menu"),
-    NAMED(cOptions, "options"),
-    NAMED(cAwardTipDlg, "awards"),
-    NAMED(cCredits, "credits"),
-    NAMED(cExitDialog, "exit"),
-    NAMED(Engine::cSelectUserDialog, "players"),
-    NAMED(Engine::cNewUserDialog, "new-player"),
-    NAMED(Engine::cYesNoDialog, "question"),
-    NAMED(cScreenSwitcher, "switch"),
-    NAMED(cDevelopmentView, "map"),
-    NAMED(cMeadowEditorView, "editor"),
-    NAMED(cMeadowView, "board"),
-    NAMED(cGameMenuDlg, "pause"),
-    NAMED(cAchievementsView, "results"),
-    NAMED(cConfirmVariantDlg, "build?"),
-    NAMED(cYesNoFrame, "yes/no"),
-    NAMED(cVariantsDlg, "looks"),
-    NAMED(cActionTip, "action-tip"),
-    NAMED(cArrowHelpTip, "tip"),
-    NAMED(cCommonHelpTip, "tip"),
-};
-#undef NAMED
-// Bases of the dialogs above, never shown themselves.
+using namespace InputTable;
+
+// Bases of the named dialogs, never shown themselves.
 const char* const BASES[] = {"cEffectDialog"};
 // Named, but no row reaches them: the editor is the developer's start of the program, the switch a
 // cover that is never in view once everything has settled, and the looks dialog is made with the
 // map's offers but nothing opens it.
 const char* const UNREACHED[] = {"editor", "switch", "looks"};
-
-std::string layerName(const cWidget* layer) {
-    for (const Named& named : NAMES)
-        if (named.is(layer))
-            return named.name;
-    return "unnamed";
-}
-
-std::string typeName(const cWidget* widget) {
-    int status = 0;
-    char* plain = abi::__cxa_demangle(typeid(*widget).name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && plain ? plain : typeid(*widget).name();
-    std::free(plain);
-    return name;
-}
-
-// A screen, dialog or tip the table does not name fails the row that meets it, once.
-void checkEveryLayerNamed() {
-    static std::set<std::string> reported;
-    for (Engine::IFrameWidget* live : Engine::getLiveWidgets()) {
-        auto* widget = dynamic_cast<cWidget*>(live);
-        if (!widget || widget->getInputLayer() == Engine::INPUT_LAYER_NONE || layerName(widget) != "unnamed")
-            continue;
-        if (reported.insert(typeName(widget)).second)
-            ADD_FAILURE() << typeName(widget) << " is an input layer the table does not name";
-    }
-}
-
-// Screens lie under the dialogs of a level and of the map, which lie under the dialogs over
-// them: the order in which they show one over the other.
-int rank(const std::string& name) {
-    if (name == "menu" || name == "map" || name == "board" || name == "editor" || name == "logo" || name == "loading")
-        return 0;
-    if (name == "pause" || name == "results" || name == "looks")
-        return 1;
-    return 2;
-}
-
-// The screens and dialogs in view, the lowest first.
-std::string inView() {
-    checkEveryLayerNamed();
-    std::vector<std::string> names;
-    for (Engine::IFrameWidget* live : Engine::getLiveWidgets()) {
-        auto* widget = dynamic_cast<cWidget*>(live);
-        if (widget && widget->isVisible() && layerName(widget) != "unnamed")
-            names.push_back(layerName(widget));
-    }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return rank(a) != rank(b) ? rank(a) < rank(b) : a < b;
-    });
-    std::string text;
-    for (const std::string& name : names)
-        text += (text.empty() ? "" : " ") + name;
-    return text;
-}
-
-std::vector<cWidget*> layersInView() {
-    checkEveryLayerNamed();
-    std::vector<cWidget*> layers;
-    for (Engine::IFrameWidget* live : Engine::getLiveWidgets()) {
-        auto* widget = dynamic_cast<cWidget*>(live);
-        if (widget && widget->isVisible() && layerName(widget) != "unnamed")
-            layers.push_back(widget);
-    }
-    return layers;
-}
-
-bool arriving(const cWidget* layer) {
-    if (layer->getFadeMode() == Engine::FADE_IN)
-        return true;
-    const auto* fader = dynamic_cast<const Engine::cFader*>(layer);
-    return fader && fader->getState() == Engine::cFader::FADER_SHOWING && fader->isEnabled();
-}
-
-bool leaving(const cWidget* layer) {
-    if (layer->getFadeMode() == Engine::FADE_OUT || layer->getFadeMode() == Engine::FADE_OUT_DELETE)
-        return true;
-    const auto* fader = dynamic_cast<const Engine::cFader*>(layer);
-    return fader && fader->isEnabled() &&
-           (fader->getState() == Engine::cFader::FADER_HIDING || fader->getState() == Engine::cFader::FADER_CLOSING);
-}
-
-// A screen or dialog goes, or the switch's cover is up.
-bool changing() {
-    for (const cWidget* layer : layersInView())
-        if (leaving(layer))
-            return true;
-    return Session::switching();
-}
-
-// Which screens, dialogs and tips take each key or button event, told by the program's own rule:
-// a probe under each of them listens to every event, after every other listener of it (the
-// program's act on the event, a dialog that closes, may change who takes its rest).
-struct Heard {
-    uint32_t event;
-    const cWidget* layer; // compared, never read: it may be gone
-    std::string name;
-};
-std::vector<Heard>& heard() {
-    static std::vector<Heard> list;
-    return list;
-}
-std::vector<uint32_t>& events() {
-    static std::vector<uint32_t> list;
-    return list;
-}
-uint32_t dispatched() {
-    Engine::cInputSystem* input = Engine::getInputSystem();
-    return input ? input->getDispatchedEvent() : 0;
-}
-
-class cProbe : public cWidget {
-public:
-    explicit cProbe(cWidget* layer) : cWidget(layer) { m_hooks.addKey(Engine::INPUT_ANY, onEvent, this); }
-
-private:
-    static void onEvent(void* probe) {
-        const cWidget* layer = static_cast<cProbe*>(probe)->getParent();
-        heard().push_back({dispatched(), layer, layerName(layer)});
-    }
-    Engine::cInputHooks m_hooks{this};
-};
-
-class Probes {
-public:
-    Probes() { m_all.addKey(Engine::INPUT_ANY, onEvent, nullptr); }
-    // A probe under every screen, dialog and tip alive that has none.
-    void cover() {
-        for (Engine::IFrameWidget* live : Engine::getLiveWidgets()) {
-            auto* layer = dynamic_cast<cWidget*>(live);
-            if (!layer || layer->getInputLayer() == Engine::INPUT_LAYER_NONE)
-                continue;
-            cProbe*& probe = m_probes[layer];
-            if (!probe || !Engine::isWidgetAlive(probe) || probe->getParent() != layer)
-                probe = new cProbe(layer);
-        }
-    }
-
-private:
-    static void onEvent(void*) { events().push_back(dispatched()); }
-    Engine::cInputHooks m_all;
-    std::map<const cWidget*, cProbe*> m_probes;
-};
-
-bool windowClosed() {
-    Engine::cApplicationBase* application = Engine::getApplication();
-    return application && application->getWindow() && application->getWindow()->isDestroyed();
-}
-
-// Every fade is over and the screens' own controls are ready: a level's board takes moves, the
-// map's buttons and the results' buttons answer.
-bool settled() {
-    if (changing())
-        return false;
-    const std::vector<cWidget*> layers = layersInView();
-    if (layers.empty())
-        return false;
-    for (const cWidget* layer : layers)
-        if (arriving(layer))
-            return false;
-    const std::string names = inView();
-    // A board whose pieces still move (after a move) may yet end its level.
-    if (cMeadowView* level = Session::board(); level && level->isVisible() && names == "board")
-        return level->getFieldView() && !level->getFieldView()->isInputLocked() && !level->getFieldView()->isBusy() &&
-               !(level->getController() && level->getController()->isLevelFinished());
-    if (cDevelopmentView* map = Session::mapView(); map && map->isVisible() && names == "map")
-        return map->getMainMenuButton()->isEnabled();
-    if (names == "board results")
-        return Session::board()->getResultsView()->getContinueButton()->isEnabled();
-    return true;
-}
 
 // ---- What the rows do ----
 
@@ -294,8 +82,13 @@ struct Action {
     int key = 0;                   // tapped when there is no target
     std::function<void()> call;    // a program call that brings a state no input brings quickly
     const wchar_t* text = nullptr; // typed
-    bool move = false;             // the move a player picks, made by mouse on the board
-    uint32_t seed = 0;             // a first start with the engine generator seeded so (0: the time)
+    // The move a player picks so (the row and column of both pieces; false: none), made by mouse.
+    Choice move = nullptr;
+    // A stretch of play by mouse; false when the board never came to what it plays for.
+    bool (*play)(Session&) = nullptr;
+    // A first start with the engine generator seeded 1, 2, ... up to this, the first seed whose
+    // start comes to the row's act taken (0: seeded with the time).
+    uint32_t seeds = 0;
 };
 
 Action click(const char* name, Target target) {
@@ -310,8 +103,11 @@ Action call(const char* name, std::function<void()> what) {
 Action type(const char* name, const wchar_t* text) {
     return {name, nullptr, 0, nullptr, text};
 }
-Action move(const char* name) {
-    return {name, nullptr, 0, nullptr, nullptr, true};
+Action move(const char* name, Choice choice) {
+    return {name, nullptr, 0, nullptr, nullptr, choice};
+}
+Action play(const char* name, bool (*stretch)(Session&)) {
+    return {name, nullptr, 0, nullptr, nullptr, nullptr, stretch};
 }
 
 cMeadowView* board() {
@@ -322,12 +118,6 @@ cGameMenuDlg* pause() {
 }
 cYesNoFrame* question() {
     return pause() ? pause()->getQuestion() : nullptr;
-}
-template <class T> T* shown() {
-    for (cWidget* layer : layersInView())
-        if (auto* found = dynamic_cast<T*>(layer))
-            return found;
-    return nullptr;
 }
 cUpgradeButton* firstLook() {
     cDevelopmentView* map = Session::mapView();
@@ -422,8 +212,6 @@ const Action BUILD_NO = click("No", button(build, &cYesNoFrame::getNoButton));
 const Action RESULTS_CONTINUE = click("Continue", button(results, &cAchievementsView::getContinueButton));
 const Action RESULTS_REPLAY = click("Replay", button(results, &cAchievementsView::getReplayButton));
 const Action TIP_OK = click("OK", button(shown<cCommonHelpTip>, &cCommonHelpTip::getOkButton));
-// The move a player picks, by mouse.
-const Action A_MOVE = move("a move");
 // The level ends (as its last move would end it): its results come.
 const Action LEVEL_WON = call("the level is won", [] { board()->finishLevel(); });
 // A tip of the tutorial over the board.
@@ -479,6 +267,10 @@ struct Row {
     const char* afterEscape = "";
     const char* afterEnter = "";
     const char* afterAgain = "";
+    // Holds in some frame of the change (without input), when given.
+    bool (*during)() = nullptr;
+    // Checks, once the change without input is over, what a player meets next.
+    void (*then)(Session&) = nullptr;
 };
 
 bool startsWith(const Row& row, const Action& start) {
@@ -513,6 +305,43 @@ bool oneOf(const std::string& names, const std::string& expected) {
 
 // A new player's first level, the crate's tip up.
 const Path NEWCOMER = FIRST + Path{NAME_BOX, NAME, NEW_PLAYER_OK, MENU_PLAY};
+
+// A new player's first level played by mouse up to a move that makes the first special piece and
+// wins the level: the special piece's tip would open as the level ends. The board's draws differ
+// from seed to seed, and falls and runs that follow a move may end the level first: the first of
+// the seeds whose play comes there is taken (about one in six does).
+Path newcomerUpToTheSpecialThatWins() {
+    Path path = NEWCOMER + Path{TIP_OK, play("play up to the special piece that wins", playToTheSpecialThatWins)};
+    path.front().seeds = 40;
+    return path;
+}
+const Action THE_SPECIAL_THAT_WINS = move("the move that makes the special piece and wins", specialThatWins);
+// The tutorial's tips on the special pieces (the seed bomb, the lightnings).
+const int SPECIAL_TIPS[] = {21, 22, 23, 24};
+bool specialTipUp() {
+    const cCommonHelpTip* tip = shown<cCommonHelpTip>();
+    return tip && std::count(std::begin(SPECIAL_TIPS), std::end(SPECIAL_TIPS), tip->getTipId());
+}
+// Over the results the level's end brought, nothing under them held the press of the move; they
+// answer the first click on their Continue; the special piece's tip they took away is not marked
+// shown, so it comes again.
+void resultsAnswerAndTheTipComesAgain(Session& session) {
+    EXPECT_FALSE(cellSelected()) << "a cell of the board is selected under the results";
+    EXPECT_TRUE(pressedButtons().empty()) << "a button is held down under the results";
+    for (int id : SPECIAL_TIPS)
+        EXPECT_FALSE(cTutorialManager::getInstance()->isTipShown(id)) << "tip " << id << " is marked shown";
+    cSprite* next = ready(session, RESULTS_CONTINUE.target);
+    ASSERT_NE(next, nullptr) << "in view: " << inView();
+    const cVector2 at = next->getPosition();
+    session.ui.moveTo(at.x, at.y);
+    session.ui.step();
+    session.ui.press();
+    session.ui.step();
+    session.ui.release();
+    session.ui.step();
+    EXPECT_TRUE(settle(session)) << "in view: " << inView();
+    EXPECT_EQ(inView().rfind("map", 0), 0u) << "the results did not answer the first click; in view: " << inView();
+}
 
 // clang-format off
 const Row ROWS[] = {
@@ -563,6 +392,8 @@ const Row ROWS[] = {
     {"TipOverTheLevel",          BOARD,                                       A_TIP,         "board tip"},
     {"TipOkToLevel",             BOARD + Path{A_TIP},                         TIP_OK,        "board"},
     {"CrateTipOkToTheFirstLevel", NEWCOMER,                                   TIP_OK,        "board"},
+    // Escape before the level has ended pauses it, after that nothing.
+    {"FirstSpecialWinsTheFirstLevel", newcomerUpToTheSpecialThatWins(),     THE_SPECIAL_THAT_WINS, "board results", "board pause|board results", "", "", specialTipUp, resultsAnswerAndTheTipComesAgain},
     {"LevelWonToResults",        BOARD,                                       LEVEL_WON,     "board results"},
     {"ResultsContinueToMap",     BOARD + Path{LEVEL_WON},                     RESULTS_CONTINUE, "map"},
     {"ResultsReplayToTheLevel",  BOARD + Path{LEVEL_WON},                     RESULTS_REPLAY, "board"},
@@ -581,111 +412,12 @@ class InputDuringTransitionsTest : public ::testing::TestWithParam<Row> {
 protected:
     enum eInput { INPUT_ESCAPE, INPUT_ENTER, INPUT_AGAIN };
 
-    // Runs frames until every fade is over; false when that takes too long.
-    static bool settle(Session& session, float seconds = 30.0f) {
-        for (float t = 0; t < seconds; t += TestSupport::UiHarness::FRAME_TIME) {
-            if (settled())
-                return true;
-            session.ui.step();
-        }
-        return settled();
-    }
-    // The button, once its screen takes input and it has come to rest.
-    static cSprite* ready(Session& session, const Action& action) {
-        cSprite* target = nullptr;
-        cVector2 at(-1, -1);
-        for (int frame = 0; frame < 200; ++frame) {
-            target = action.target();
-            if (target && target->isVisible() && target->isEnabled() && target->getPosition() == at)
-                return target;
-            at = target ? target->getPosition() : cVector2(-1, -1);
-            session.ui.step();
-        }
-        return nullptr;
-    }
-    // The board takes a move: nothing moves on it, nothing lies over it.
-    static bool boardAtRest() {
-        cMeadowView* level = board();
-        if (!level || inView() != "board" || Session::switching() || !level->getFieldView() ||
-            level->getFieldView()->isInputLocked() || level->getFieldView()->isBusy() || !level->getController() ||
-            level->getController()->isInputLocked())
-            return false;
-        cMeadowModel* model = level->getModel();
-        for (int32_t row = 0; row < model->getRows(); ++row)
-            for (int32_t column = 0; column < model->getColumns(); ++column)
-                if (cMeadowObjectModel* piece = model->getObject(row, column))
-                    if (piece->getState() != cMeadowObjectModel::IDLE &&
-                        piece->getState() != cMeadowObjectModel::HIDDEN_STATE)
-                        return false;
-        return true;
-    }
-    // Where the move the greedy player picks starts and ends, once the board has been at rest a few
-    // frames.
-    static bool nextMove(Session& session, cVector2& from, cVector2& to) {
-        int quiet = 0;
-        for (int frame = 0; frame < 800 && quiet < 4; ++frame) {
-            quiet = boardAtRest() ? quiet + 1 : 0;
-            session.ui.step();
-        }
-        if (!boardAtRest())
-            return false;
-        cMeadowModel* model = board()->getModel();
-        int32_t r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-        if (!cGreedyPlayer::chooseMove(*model, r1, c1, r2, c2))
-            return false;
-        const auto& views = board()->getObjectViews();
-        const auto first = views.find(model->getObject(r1, c1));
-        const auto second = views.find(model->getObject(r2, c2));
-        if (first == views.end() || second == views.end() || first == second)
-            return false;
-        from = first->second->getPosition();
-        to = second->second->getPosition();
-        return true;
-    }
-    // The act: a click (press and release, the release taken in the last frame run) or a key.
-    // One frame; with probes, the first key or button event of it reaches only what may take it.
-    static void frame(Session& session, Probes* probes) {
-        if (!probes) {
-            session.ui.step();
-            return;
-        }
-        probes->cover();
-        const std::set<const cWidget*> may = layersThatMayTakeAPress();
-        heard().clear();
-        events().clear();
-        session.ui.step();
-        for (const Heard& taken : heard())
-            if (!events().empty() && taken.event == events().front() && !may.count(taken.layer))
-                ADD_FAILURE() << "the " << taken.name << " took input while " << names(may) << " could";
-    }
-    static std::string names(const std::set<const cWidget*>& layers) {
-        std::string text;
-        for (const cWidget* layer : layers)
-            text += (text.empty() ? "" : ", ") + layerName(layer);
-        return text.empty() ? "nothing" : text;
-    }
-    static void clickAt(Session& session, const cVector2& at, Probes* probes) {
-        session.ui.moveTo(at.x, at.y);
-        frame(session, probes);
-        session.ui.press();
-        frame(session, probes);
-        session.ui.release();
-        frame(session, probes);
-    }
     static void perform(Session& session, const Action& action, cVector2& clickedAt, Probes* probes = nullptr) {
         clickedAt = cVector2(512, 384);
         if (action.move) {
             cVector2 from, to;
-            ASSERT_TRUE(nextMove(session, from, to)) << "no move to make; in view: " << inView();
-            // Pressed on one piece, let go on its neighbour.
-            session.ui.moveTo(from.x, from.y);
-            frame(session, probes);
-            session.ui.press();
-            frame(session, probes);
-            session.ui.moveTo(to.x, to.y);
-            frame(session, probes);
-            session.ui.release();
-            frame(session, probes);
+            ASSERT_TRUE(nextMove(session, action.move, from, to)) << "no move to make; in view: " << inView();
+            drag(session, from, to, [&] { frame(session, probes); });
             clickedAt = to;
         } else if (action.call) {
             action.call();
@@ -696,7 +428,7 @@ protected:
         } else if (action.name == ANYWHERE.name) {
             clickAt(session, clickedAt, probes);
         } else if (action.target) {
-            cSprite* target = ready(session, action);
+            cSprite* target = ready(session, action.target);
             ASSERT_NE(target, nullptr) << action.name << " is not there to be clicked; in view: " << inView();
             clickedAt = target->getPosition();
             clickAt(session, clickedAt, probes);
@@ -709,11 +441,13 @@ protected:
         const cLoadingScreen* loading = shown<cLoadingScreen>();
         return loading && loading->isFinished();
     }
-    // The game up to the row's start, everything settled.
-    void start(Session& session, const Row& row) {
+    // The game up to the row's start, everything settled, with the engine generator seeded so (0:
+    // the time); reached is false when a stretch of play never came to what it plays for.
+    void start(Session& session, const Row& row, uint32_t seed, bool& reached) {
+        reached = false;
         if (startsWith(row, FIRST_START)) {
-            if (row.start.front().seed)
-                RandomDraw::pinSeed(row.start.front().seed);
+            if (seed)
+                RandomDraw::pinSeed(seed);
             session.create();
             for (int tries = 0; tries < 40 && !newPlayer(); ++tries) {
                 session.ui.run(0.5f);
@@ -734,9 +468,13 @@ protected:
         ASSERT_TRUE(settle(session)) << "in view: " << inView();
         cVector2 at;
         for (size_t step = startsOwnWay(row) ? 1 : 0; step < row.start.size(); ++step) {
-            perform(session, row.start[step], at);
+            if (row.start[step].play && !row.start[step].play(session))
+                return;
+            if (!row.start[step].play)
+                perform(session, row.start[step], at);
             ASSERT_TRUE(settle(session)) << "after " << row.start[step].name << ", in view: " << inView();
         }
+        reached = true;
     }
     // The input, as a player makes it: the key tapped within a frame, the second click of a double
     // click with the cursor still where the first one was (where nothing was clicked, in the middle
@@ -765,39 +503,6 @@ protected:
         frame(session, &probes);
         EXPECT_TRUE(!cellSelected() || mayTake.count(board())) << "a cell of the board took the release";
     }
-    // Buttons held down now.
-    static std::set<const Engine::cButton*> pressedButtons() {
-        std::set<const Engine::cButton*> pressed;
-        for (Engine::IFrameWidget* live : Engine::getLiveWidgets())
-            if (auto* button = dynamic_cast<const Engine::cButton*>(live))
-                if (button->isVisible() && button->getState() == Engine::cButton::BUTTON_PRESSED)
-                    pressed.insert(button);
-        return pressed;
-    }
-    static bool cellSelected() {
-        cMeadowView* level = board();
-        return level && level->getModel() && level->getModel()->getSelected();
-    }
-    // What a press may reach now: the screen or dialog in view over every other (unless it leaves)
-    // and the tips over it that leave it its input; nothing while the switch's cover is up.
-    static std::set<const cWidget*> layersThatMayTakeAPress() {
-        std::set<const cWidget*> may;
-        if (Session::switching())
-            return may;
-        std::vector<cWidget*> layers = Engine::InputFront::layers();
-        for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-            const int kind = (*it)->getInputLayer();
-            if (kind != Engine::INPUT_LAYER_OVERLAY && kind != Engine::INPUT_LAYER_SCREEN &&
-                kind != Engine::INPUT_LAYER_DIALOG)
-                continue;
-            if (!leaving(*it))
-                may.insert(*it);
-            // A screen or dialog, even one that leaves, holds what lies under it.
-            if (kind != Engine::INPUT_LAYER_OVERLAY)
-                break;
-        }
-        return may;
-    }
 };
 
 TEST_P(InputDuringTransitionsTest, KeysAndASecondClickDuringTheChangeReachOnlyTheScreenInFront) {
@@ -808,20 +513,38 @@ TEST_P(InputDuringTransitionsTest, KeysAndASecondClickDuringTheChangeReachOnlyTh
     // The frames of the change, counted without input: while what goes fades out or the cover is
     // up, or (when nothing goes) while what comes fades in.
     int frames = 0;
-    {
+    // A row whose start tries seeds takes the first that comes to its act, for every run.
+    const uint32_t seeds = row.start.empty() ? 0 : row.start.front().seeds;
+    uint32_t seed = 0;
+    for (bool reached = false; !reached;) {
+        if (seeds) {
+            ++seed;
+            ASSERT_LE(seed, seeds) << "no seed brought the row to its act";
+        }
         Session session(startsWith(row, WITH_LOGOS), !isFirstStart(row));
         session.startRecording();
-        start(session, row);
+        start(session, row, seed, reached);
+        if (HasFatalFailure())
+            return;
+        if (!reached) {
+            ASSERT_NE(seeds, 0u) << "the row's start never came to its act";
+            continue;
+        }
         Probes probes;
         cVector2 at;
         perform(session, row.act, at, &probes);
         const bool goes = changing();
+        bool held = !row.during;
         while ((goes ? changing() : !settled()) && frames < 2000) {
             session.ui.step();
+            held = held || row.during();
             ++frames;
         }
         ASSERT_TRUE(settle(session)) << "in view: " << inView();
         ASSERT_EQ(inView(), row.after) << "without input";
+        EXPECT_TRUE(held) << "what the row is about never came during the change";
+        if (row.then)
+            row.then(session);
     }
     const char* inputNames[] = {"Escape", "Enter", "again"};
     const char* takenBy[] = {row.afterEscape, row.afterEnter, row.afterAgain};
@@ -837,9 +560,11 @@ TEST_P(InputDuringTransitionsTest, KeysAndASecondClickDuringTheChangeReachOnlyTh
                 continue;
             Session session(startsWith(row, WITH_LOGOS), !isFirstStart(row));
             session.startRecording();
-            start(session, row);
+            bool reached = false;
+            start(session, row, seed, reached);
             if (HasFatalFailure())
                 return;
+            ASSERT_TRUE(reached) << "seed " << seed << " no longer brings the row to its act";
             Probes probes;
             cVector2 at;
             perform(session, row.act, at, &probes);
@@ -907,12 +632,12 @@ TEST(InputDuringTransitionsTable, NamesEveryScreenDialogAndTipAndReachesEachName
         return colon == std::string::npos ? type : type.substr(colon + 1);
     };
     for (const std::string& layer : layers) {
-        const bool named =
-            std::any_of(std::begin(NAMES), std::end(NAMES), [&](const Named& n) { return plain(n.type) == layer; });
+        const bool named = std::any_of(namedLayers().begin(), namedLayers().end(),
+                                       [&](const Named& n) { return plain(n.type) == layer; });
         const bool base = std::find(std::begin(BASES), std::end(BASES), layer) != std::end(BASES);
         EXPECT_TRUE(named || base) << layer << " is a screen, dialog or tip the table does not name";
     }
-    for (const Named& named : NAMES) {
+    for (const Named& named : namedLayers()) {
         if (std::find_if(std::begin(UNREACHED), std::end(UNREACHED),
                          [&](const char* name) { return std::string(name) == named.name; }) != std::end(UNREACHED))
             continue;
