@@ -690,10 +690,10 @@ TEST_F(UnusableUserFilesTest, TheGameGoesOnAndKeepsWhatOtherFilesHold) {
     }
 }
 
-// The board as describeBoard writes it, with every piece as '#'.
+// The board as describeBoard writes it, each piece with the spaces that pad its code as one '#'.
 std::string withoutPieces(const std::string& board) {
     const size_t vehicles = board.find("vehicle");
-    return std::regex_replace(board.substr(0, vehicles), std::regex("P?[0-9]+~?|-"), "#") +
+    return std::regex_replace(board.substr(0, vehicles), std::regex("(P?[0-9]+~?|-) +"), "# ") +
            (vehicles == std::string::npos ? std::string() : board.substr(vehicles));
 }
 
