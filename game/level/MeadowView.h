@@ -114,6 +114,7 @@ public:
     void replayLevel();
     void replayFromResults() override;
     void continueFromResults() override;
+    void stepRules(float dt) override;
     void switchToOwner() override;
     void onEndLevelEffectFinished() override;
     void onNoMoves();

@@ -2,6 +2,7 @@
 // drive of the controller, the input lock, the end of a level with its results, the ways out
 // (continue, replay) and the switch back to the owner.
 
+#include "engine/core/FrameRegistry.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/WidgetSets.h"
 #include "engine/gui/Label.h"
@@ -96,14 +97,12 @@ void cMeadowView::process() {
     cGroupFader::process();
     if (m_paused)
         return;
-    const float dt = frameDelta();
-    // Only the controller's own level view drives it, once a frame.
-    if (m_controller && m_controller->getLevelView() == this)
-        m_controller->update(dt);
-    if (!m_fieldView)
+    // With a field, the field's clock steps the controller (stepRules).
+    if (!m_fieldView) {
+        if (m_controller && m_controller->getLevelView() == this)
+            m_controller->update(frameDelta());
         return;
-    if (m_vehiclePanel)
-        m_vehiclePanel->update(dt);
+    }
     // The next-move prompt stays until the tutorial has shown its move tip over it.
     if (m_hintTipPending) {
         offerMoveTip();
@@ -111,6 +110,20 @@ void cMeadowView::process() {
     }
     if (m_fieldView->isBusy())
         clearPrompts();
+}
+
+void cMeadowView::stepRules(float dt) {
+    // The vehicles drive whenever they are enabled, as they did with their own frames.
+    if (m_vehiclePanel)
+        m_vehiclePanel->stepVehicles(dt);
+    // As the screen's own frame would: not while it is paused, covered or disabled.
+    if (m_paused || !Engine::isInProcessList(this))
+        return;
+    // Only the controller's own level view drives it.
+    if (m_controller && m_controller->getLevelView() == this)
+        m_controller->update(dt);
+    if (m_fieldView && m_vehiclePanel)
+        m_vehiclePanel->update(dt);
 }
 
 void cMeadowView::offerMoveTip() {
@@ -163,6 +176,8 @@ void cMeadowView::initLevel(bool withoutControls) {
     createGameObjects();
     if (const BoardParts::tVehiclePanelFactory& factory = BoardParts::getVehiclePanelFactory())
         m_vehiclePanel = factory(this, m_model, m_boardOwner);
+    if (m_vehiclePanel)
+        m_vehiclePanel->useBoardClock();
     showVehiclePanel(false);
     if (!withoutControls) {
         m_bonusPanel = new cBonusPanel(this, m_model, m_boardOwner ? m_boardOwner->getDevelopmentView() : nullptr);

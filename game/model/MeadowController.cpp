@@ -127,12 +127,17 @@ void cMeadowController::objectClicked(IPieceView* view) {
         return;
     if (m_model->isCellBlocked(piece->getRow(), piece->getColumn()))
         return;
-    if (piece == m_model->getSelected() && setOffSpecialBonus(piece))
+    // The cascade checks keep their beat from the move, however long the player looked at the
+    // board before it.
+    if (piece == m_model->getSelected() && setOffSpecialBonus(piece)) {
+        m_cascadeCountdown = m_cascadePeriod;
         return;
+    }
     cMeadowObjectModel* previous = m_model->setSelected(piece);
     if (previous && (m_model->isCellBlocked(previous->getRow(), previous->getColumn()) || previous->isBusy()))
         return;
     if (previous && previous != piece && m_model->isNeighbour(previous, piece)) {
+        m_cascadeCountdown = m_cascadePeriod;
         m_model->swapObjects(previous, piece);
         m_levelView->animateExchange(m_levelView->getGameObjectView(previous), view);
     } else {

@@ -109,8 +109,9 @@ double heardMismatch(TestSupport::UiHarness& ui, const std::string& path, bool f
 
 // ---- GameRun ----
 
-GameRun::GameRun(const std::string& userFolder, bool soundSystem, const std::vector<std::string>& leftOut)
-    : m_ui(std::make_unique<TestSupport::UiHarness>()) {
+GameRun::GameRun(const std::string& userFolder, bool soundSystem, const std::vector<std::string>& leftOut,
+                 float frameTime)
+    : m_ui(std::make_unique<TestSupport::UiHarness>(frameTime)) {
     if (soundSystem)
         m_ui->useSoundSystem();
     const std::filesystem::path data(MEADOW_DATA_DIR);
@@ -190,7 +191,7 @@ void ScriptedPlayer::step() {
 }
 
 bool ScriptedPlayer::runUntil(const std::function<bool()>& condition, float seconds) {
-    for (float t = 0; t < seconds; t += TestSupport::UiHarness::FRAME_TIME) {
+    for (float t = 0; t < seconds; t += m_ui.frameTime()) {
         if (condition())
             return true;
         if (m_run.windowClosed())
@@ -338,13 +339,29 @@ bool boardTakesMoves(cMeadowView* view) {
     return true;
 }
 
+bool ScriptedPlayer::boardSettled() const {
+    if (!boardReady())
+        return false;
+    // A cell a match left frozen still waits for its refill.
+    cMeadowModel* model = board()->getModel();
+    for (int32_t row = 0; row < model->getRows(); ++row)
+        for (int32_t column = 0; column < model->getColumns(); ++column)
+            if (cCellModel* cell = model->getCell(row, column); cell && cell->isFrozen())
+                return false;
+    return true;
+}
+
 bool ScriptedPlayer::waitForRest(float seconds) {
-    // A swap takes a frame or two to start moving: the board must stay at rest a while.
+    // A swap takes a frame or two to start moving: the board must stay at rest a while, and
+    // longer than the controller's beat, at which it takes the matches the last pieces to land
+    // made. A player who moves before that meets another board, as fast as the frames come.
+    cMeadowView* view = board();
+    const float beat = view && view->getModel() ? view->getModel()->m_updateTime : 0.0f;
     int32_t quiet = 0;
     return runUntil(
                [&] {
-                   quiet = boardReady() ? quiet + 1 : 0;
-                   return quiet >= 4 || resultsShown();
+                   quiet = boardSettled() ? quiet + 1 : 0;
+                   return (quiet >= 4 && float(quiet - 1) * m_ui.frameTime() > beat) || resultsShown();
                },
                seconds) &&
            boardReady();

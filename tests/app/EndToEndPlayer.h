@@ -33,8 +33,10 @@ public:
     // With soundSystem the engine's own sound system plays on the null audio output, which each
     // frame pulls (TestSupport::UiHarness::heard()); else the harness records what is played.
     // Shipped files whose paths begin with one of leftOut are not in the data folder.
+    // frameTime: the length of every frame.
     explicit GameRun(const std::string& userFolder, bool soundSystem = false,
-                     const std::vector<std::string>& leftOut = {});
+                     const std::vector<std::string>& leftOut = {},
+                     float frameTime = TestSupport::UiHarness::FRAME_TIME);
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
@@ -80,8 +82,11 @@ public:
     // The board screen of the running level, when it shows and takes moves.
     cMeadowView* board() const;
     bool boardReady() const;
+    // Ready, and no cell a match froze still waits for its refill.
+    bool boardSettled() const;
     bool resultsShown() const;
-    // The board at rest for a few frames, taking moves (false when the results came instead).
+    // The board settled for a few frames and longer than the controller's beat, taking moves
+    // (false when the results came instead).
     bool waitForRest(float seconds = 30.0f);
 
     // Makes the move the greedy player picks, by mouse (a drag from one piece to the other, or

@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -43,7 +44,7 @@ void say(const std::string& line) {
 }
 
 // The levels the frame-pace comparison plays: the long session's first ones.
-constexpr int32_t SAME_BOARDS_LEVELS = 5;
+constexpr int32_t SAME_BOARDS_LEVELS = 60;
 
 int32_t levelNow(ScriptedPlayer& player) {
     cDevelopmentView* view = player.mapView();
@@ -63,6 +64,8 @@ struct cSessionPlan {
     int32_t levelsToWin = 0;
     // Frames the player looks at the board before each move.
     int32_t idleFrames = 0;
+    // The length of every frame.
+    float frameTime = TestSupport::UiHarness::FRAME_TIME;
 };
 
 // Plays the plan; each level won leaves its "won ..." line in `won`.
@@ -76,7 +79,7 @@ void playSession(const cSessionPlan& plan, std::vector<std::string>& won) {
     for (int32_t round = 0;; ++round) {
         if (plan.pinned)
             RandomDraw::pinSeed(plan.seed + uint32_t(round));
-        GameRun run(plan.folder);
+        GameRun run(plan.folder, false, {}, plan.frameTime);
         ScriptedPlayer player(run);
         player.setIdleFrames(plan.idleFrames);
         ASSERT_TRUE(player.reachFrontEnd()) << player.describe();
@@ -174,30 +177,44 @@ TEST(EndToEndSession, PlaysUntilKilled) {
     playSession(plan, won);
 }
 
-// A seed deals the same boards however many frames the machine manages: the looks (clouds,
-// animations, particles) draw as often as the frames come, the rules must not see it. The long
-// session's first levels, played once as they come and once with a few more frames at rest
-// before each move, win the same money with the same moves and match the same pieces, level by
-// level.
+// A seed deals the same boards however many frames the machine manages and however long they
+// last: the looks (clouds, animations, particles) draw as often as the frames come, the rules
+// must not see it. The long session's first levels, played as they come, with a few more frames
+// at rest before each move, and with frames twice as long, win the same money with the same
+// moves and match the same pieces, level by level. MEADOW_SESSION_SEED=<n> plays it with
+// another seed.
 TEST(EndToEndSession, SameSeedSameBoardsWhateverTheFrames) {
-    std::vector<std::string> won[2];
-    const int32_t idleFrames[2] = {0, 3};
-    for (int i = 0; i < 2; ++i) {
+    const char* seedText = std::getenv("MEADOW_SESSION_SEED");
+    const uint32_t seed = seedText ? uint32_t(std::strtoul(seedText, nullptr, 10)) : 777u;
+    struct cPacing {
+        const char* name;
+        int32_t idleFrames;
+        float frameTime;
+    };
+    const cPacing pacings[] = {
+        {"frames of 1/16 s", 0, 0.0625f},
+        {"3 more frames at rest before each move", 3, 0.0625f},
+        {"frames of 1/8 s", 0, 0.125f},
+    };
+    std::vector<std::string> won[std::size(pacings)];
+    for (size_t i = 0; i < std::size(pacings); ++i) {
         TestSupport::TempFolder folder;
         cSessionPlan plan;
         plan.folder = folder.path();
-        plan.seed = 777;
+        plan.seed = seed;
         plan.pinned = true;
         plan.firstLevel = 0;
         plan.levelsToWin = SAME_BOARDS_LEVELS;
-        plan.idleFrames = idleFrames[i];
+        plan.idleFrames = pacings[i].idleFrames;
+        plan.frameTime = pacings[i].frameTime;
         playSession(plan, won[i]);
         if (HasFatalFailure())
             return;
-        ASSERT_EQ(won[i].size(), size_t(SAME_BOARDS_LEVELS));
+        ASSERT_EQ(won[i].size(), size_t(SAME_BOARDS_LEVELS)) << pacings[i].name;
     }
-    for (size_t level = 0; level < won[0].size(); ++level)
-        ASSERT_EQ(won[0][level], won[1][level]) << "with 0 and with 3 more frames before each move";
+    for (size_t i = 1; i < std::size(pacings); ++i)
+        for (size_t level = 0; level < won[0].size(); ++level)
+            ASSERT_EQ(won[0][level], won[i][level]) << pacings[0].name << " against " << pacings[i].name;
 }
 
 } // namespace

@@ -162,6 +162,8 @@ public:
     // disabled, so what is only offered with sound (the volume sliders) is there.
     void setAudible(bool audible) { m_audible = audible; }
 
+    // The length of a frame step() runs when given none.
+    float frameTime() const { return m_frameTime; }
     // Runs one frame of dt seconds (the harness's frame time when 0), or n frames.
     void step(float dt = 0);
     void steps(int frames);

@@ -59,4 +59,7 @@ public:
     virtual void onEndLevelEffectFinished() = 0;
     virtual void continueFromResults() = 0;
     virtual void replayFromResults() = 0;
+    // One step of the board's clock for what the screen runs of the rules (the controller's
+    // timers and cascades, the vehicles): the field calls it first in each of its steps.
+    virtual void stepRules(float dt) = 0;
 };

@@ -417,13 +417,16 @@ void cMeadowCellView::process() {
             }
         }
     }
-    if (m_freezeTime > 0) {
-        m_freezeTime -= dt;
-        if (m_freezeTime <= 0) {
-            m_freezeTime = 0;
-            if (m_model)
-                m_model->setFrozen(false);
-        }
+}
+
+void cMeadowCellView::stepFreeze(float dt) {
+    if (m_freezeTime <= 0)
+        return;
+    m_freezeTime -= dt;
+    if (m_freezeTime <= 0) {
+        m_freezeTime = 0;
+        if (m_model)
+            m_model->setFrozen(false);
     }
 }
 

@@ -31,6 +31,8 @@ public:
     ~cMeadowCellView() override;
 
     void process() override;
+    // The freeze after a match runs out on the board's clock (the field steps it).
+    void stepFreeze(float dt);
     void loadXML(const Engine::IXmlNode* node) override;
     // A cell without a look (a hole in play) draws nothing; its border pieces still do.
     void draw() override;

@@ -10,6 +10,7 @@
 #include "game/level/field/MeadowCellView.h"
 #include "game/level/field/MeadowObjectView.h"
 #include "game/level/field/SelectionSprite.h"
+#include "game/level/field/WaveSprite.h"
 #include "game/model/AwardManagerLink.h"
 #include "game/model/BonusEffectLink.h"
 #include "game/model/CellModel.h"
@@ -55,9 +56,25 @@ private:
 
 void cMeadowFieldView::process() {
     cBackground::process();
-    const float dt = frameDelta();
+    m_rulesClock += double(frameDelta());
+    while (m_rulesClock >= double(RULES_STEP)) {
+        m_rulesClock -= double(RULES_STEP);
+        stepRules(RULES_STEP);
+    }
+}
+
+void cMeadowFieldView::stepRules(float dt) {
+    if (m_boardView)
+        m_boardView->stepRules(dt);
+    stepMotions(dt);
+    for (auto& entry : m_cells)
+        entry.second->stepFreeze(dt);
+}
+
+void cMeadowFieldView::stepMotions(float dt) {
     if (m_triggerEffectRunning)
         stepTriggerEffect(dt);
+    m_blastWave->step(dt);
     for (auto it = m_prizeCells.begin(); it != m_prizeCells.end();)
         it = showPrizeCell(it->x, it->y) ? m_prizeCells.erase(it) : std::next(it);
     m_soundClock += dt;

@@ -47,6 +47,7 @@ cMeadowFieldView::cMeadowFieldView(IBoardScreen*, cMeadowModel* model, cMeadowCo
     m_bombEffect = new cPyroEffect(this, "");
     m_bombFireEffect = new cPyroEffect(this, "");
     m_blastWave = new cWaveSprite(this, this);
+    m_blastWave->setOnBoardClock(true);
     m_lightningEffect = new cCellEffect(this, model);
     if (getResourceManager()) {
         try {

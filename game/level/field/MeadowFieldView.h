@@ -129,6 +129,10 @@ public:
     const std::list<Engine::cVector2>& getPrizeCells() const { return m_prizeCells; }
 
     // ---- The frame, matches and crashes (MeadowFieldMotions.cpp) ----
+    // The rules (the motions that gate them, the screen's controller, the cells' freezes) move
+    // on in steps of this length, however long the frames: a seed and the moves then deal the
+    // same boards at any frame rate. Short enough that the motions stay smooth.
+    static constexpr float RULES_STEP = 1.0f / 256.0f;
     void process() override;
     cFieldMotions& getMotions() { return m_motions; }
     const cFieldMotions& getMotions() const { return m_motions; }
@@ -182,6 +186,9 @@ private:
     // A trigger on or beside the position opens, unless one runs already.
     void openTriggerAt(const Engine::cVector2& position);
 
+    // One step of the board's clock.
+    void stepRules(float dt);
+    void stepMotions(float dt);
     void stepTriggerEffect(float dt);
     // Steps the pieces falling in; true when the last one has just landed.
     bool stepNewLevelFalls(float dt);
@@ -226,6 +233,8 @@ private:
     bool m_editorMode;
     float m_cellCrashBufferTime = 0;
     float m_soundClock = 0;
+    // Frame time not yet stepped by the rules.
+    double m_rulesClock = 0;
     float m_newLevelRowsDelta = 0;
     std::array<Engine::cVector2, 5> m_tipPositions;
     cMeadowObjectView* m_vehicleTipView = nullptr;

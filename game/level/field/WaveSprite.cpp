@@ -47,7 +47,9 @@ void cWaveSprite::start(int row, int column, int rows, int columns) {
             if (!view)
                 continue;
             const cVector2 start = view->getPosition();
-            const cVector2 away = start - centre;
+            // From the cell, not from where a shake holds the piece this frame: the delay
+            // decides when the rules get the piece back.
+            const cVector2 away = m_field->getCellPosition(i, j) - centre;
             const float distance = away.length();
             // The blast cell itself has no direction to be pushed in.
             if (distance <= 0)
@@ -75,9 +77,14 @@ void cWaveSprite::putBack(const Entry& entry) {
 
 void cWaveSprite::process() {
     cSprite::process();
+    if (!m_onBoardClock)
+        step(frameDelta());
+}
+
+void cWaveSprite::step(float dt) {
     if (!m_active)
         return;
-    m_elapsed += frameDelta();
+    m_elapsed += dt;
     if (m_elapsed >= m_lastDelay + m_length) {
         for (const Entry& entry : m_entries)
             putBack(entry);

@@ -25,7 +25,11 @@ public:
     cWaveSprite(Engine::cWidget* parent, cMeadowFieldView* field);
     ~cWaveSprite() override;
 
+    // A wave on the board's clock moves only when the field steps it: its pushes hold pieces
+    // the rules wait for. Any other wave moves with the frames.
     void process() override;
+    void step(float dt);
+    void setOnBoardClock(bool on) { m_onBoardClock = on; }
     // The sprite keys, then "charge", "length", "wave_speed" and "min_offset".
     void loadXML(const Engine::IXmlNode* node) override;
 
@@ -58,4 +62,5 @@ private:
     float m_elapsed = 0;
     bool m_active = false;
     float m_minOffset = 0;
+    bool m_onBoardClock = false;
 };

@@ -1,13 +1,17 @@
 #include "game/level/vehicles/VehiclePanel.h"
 
+#include "engine/core/FrameRegistry.h"
 #include "engine/core/LayoutReader.h"
 #include "engine/core/String.h"
+#include "engine/core/WidgetSets.h"
 #include "engine/core/XmlNode.h"
 #include "engine/gui/LayoutFile.h"
 #include "game/level/vehicles/VehicleView.h"
 #include "game/model/ModelParts.h"
 #include "game/model/ModelRecords.h"
 #include "game/model/VehiclesFeature.h"
+
+#include <vector>
 
 using namespace Engine;
 
@@ -42,6 +46,7 @@ void cVehiclePanel::createVehicleViews() {
     for (const auto& vehicle : vehicles->getVehicles()) {
         cVehicleView* view = new cVehicleView(this, vehicle.get(), m_owner, false);
         view->setEditorFlag(false);
+        view->setOnBoardClock(m_onBoardClock);
         view->setPosition(m_startVehiclePos);
         view->update();
         if (!allDisabled && first)
@@ -86,6 +91,21 @@ void cVehiclePanel::update(float) {
             return;
         }
     }
+}
+
+void cVehiclePanel::useBoardClock() {
+    m_onBoardClock = true;
+    for (cVehicleView* view : m_views)
+        view->setOnBoardClock(true);
+}
+
+void cVehiclePanel::stepVehicles(float dt) {
+    // As each view's own frame would: only while it is enabled and shown. An arrival may
+    // change the list: walk a copy, skipping whoever left meanwhile.
+    const std::vector<cVehicleView*> views(m_views.begin(), m_views.end());
+    for (cVehicleView* view : views)
+        if (isWidgetAlive(view) && isInProcessList(view))
+            view->stepDrive(dt);
 }
 
 void cVehiclePanel::updateVehicles() {

@@ -31,6 +31,8 @@ public:
     Engine::cWidget* getWidget() override { return this; }
     void addFlyingObject(cVehicleModel* vehicle, cMeadowObjectView* piece) override;
     void update(float unused = 0) override;
+    void useBoardClock() override;
+    void stepVehicles(float dt) override;
     void updateVehicles() override;
 
     const std::list<cVehicleView*>& getViews() const { return m_views; }
@@ -45,6 +47,7 @@ private:
     Engine::cVector2 m_activeVehiclePos;
     Engine::cVector2 m_startVehiclePos;
     std::list<cVehicleView*> m_views;
+    bool m_onBoardClock = false;
     float m_firstDeep = 0;
     float m_deepDelta = 0;
 };

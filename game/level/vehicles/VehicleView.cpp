@@ -248,23 +248,8 @@ void cVehicleView::process() {
         }
         return;
     }
-    if (m_moving) {
-        const cVector2 way = m_target - getPosition();
-        if (dot(way, way) == 0 || dot(way, m_acceleration) <= 0) {
-            arrive();
-            return;
-        }
-        setPosition(getPosition() + m_velocity * dt);
-        const cVector2 toMiddle = m_midpoint - getPosition();
-        if (dot(toMiddle, m_acceleration) > 0) {
-            m_velocity = m_velocity + m_acceleration * dt;
-        } else {
-            m_velocity = m_velocity - m_acceleration * dt;
-            // Braking came to rest a hair short: the vehicle stands on its target and arrives.
-            if (dot(m_velocity, m_acceleration) <= 0)
-                setPosition(m_target);
-        }
-    }
+    if (!m_onBoardClock && stepDrive(dt))
+        return;
     for (auto it = m_arriving.begin(); it != m_arriving.end(); ++it) {
         cMeadowObjectView* piece = *it;
         if (!piece->stepSinusMove(dt)) {
@@ -283,6 +268,27 @@ void cVehicleView::process() {
     cTutorialManager* tutorial = cTutorialManager::getInstance();
     if (tutorial && isVisible() && isEnabled() && !m_moving && !m_leaving)
         tutorial->checkAndShow(VEHICLE_TIP, cTutorialManager::TIP_ARROW, nullptr, nullptr, getPosition(), false);
+}
+
+bool cVehicleView::stepDrive(float dt) {
+    if (m_leaving || !m_moving)
+        return false;
+    const cVector2 way = m_target - getPosition();
+    if (dot(way, way) == 0 || dot(way, m_acceleration) <= 0) {
+        arrive();
+        return true;
+    }
+    setPosition(getPosition() + m_velocity * dt);
+    const cVector2 toMiddle = m_midpoint - getPosition();
+    if (dot(toMiddle, m_acceleration) > 0) {
+        m_velocity = m_velocity + m_acceleration * dt;
+    } else {
+        m_velocity = m_velocity - m_acceleration * dt;
+        // Braking came to rest a hair short: the vehicle stands on its target and arrives.
+        if (dot(m_velocity, m_acceleration) <= 0)
+            setPosition(m_target);
+    }
+    return false;
 }
 
 void cVehicleView::editorRightClickHook(void* user) {

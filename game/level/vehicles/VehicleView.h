@@ -36,7 +36,11 @@ public:
     cVehicleView(Engine::cWidget* parent, cVehicleModel* vehicle, IBoardScreen* owner, bool editor);
     ~cVehicleView() override;
 
+    // On the board's clock the panel steps the drive (stepDrive); else it drives with the frames.
     void process() override;
+    // One step of the drive; true when the vehicle has just arrived.
+    bool stepDrive(float dt);
+    void setOnBoardClock(bool on) { m_onBoardClock = on; }
     // The button keys, then the children and attributes; "colors_number" above the colour
     // variants of "Meadow/View/VehicleSlot.xml" is refused.
     void loadXML(const Engine::IXmlNode* node) override;
@@ -110,6 +114,7 @@ private:
     Engine::cVector2 m_target;
     float m_pathLength = 0;
     bool m_moving = false;
+    bool m_onBoardClock = false;
     Engine::cVector2 m_midpoint;
     bool m_editor;
     std::list<cMeadowObjectView*> m_arriving;
