@@ -181,7 +181,7 @@ bool cSprite::drawsBefore(const IDrawable& other) const {
     const cTexture* texture = getPicture();
     const cTexture* otherTexture = b.getPicture();
     if (texture != otherTexture)
-        return std::less<const cTexture*>()(texture, otherTexture);
+        return (texture ? texture->getCreationOrder() : 0) < (otherTexture ? otherTexture->getCreationOrder() : 0);
     return m_serial < b.m_serial;
 }
 

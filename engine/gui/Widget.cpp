@@ -11,6 +11,24 @@
 
 namespace Engine {
 
+namespace {
+uint64_t g_childJoins = 0;
+} // namespace
+
+void cChildList::insert(cWidget* child) {
+    if (m_joined.emplace(child, ++g_childJoins).second)
+        m_order.emplace(g_childJoins, child);
+}
+
+size_t cChildList::erase(cWidget* child) {
+    auto found = m_joined.find(child);
+    if (found == m_joined.end())
+        return 0;
+    m_order.erase(found->second);
+    m_joined.erase(found);
+    return 1;
+}
+
 cWidget::cWidget(cWidget* parent) : m_parent(parent) {
     if (parent) {
         parent->addChild(this);
@@ -35,7 +53,7 @@ cWidget::~cWidget() {
     getFadingWidgets().erase(this);
     while (!m_children.empty()) {
         cWidget* child = *m_children.begin();
-        m_children.erase(m_children.begin());
+        m_children.erase(child);
         child->m_parent = nullptr;
         delete child;
     }

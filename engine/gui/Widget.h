@@ -8,7 +8,10 @@
 
 #include "engine/core/FrameWidget.h"
 
-#include <set>
+#include <cstdint>
+#include <iterator>
+#include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -29,9 +32,56 @@ enum eFadeMode {
     FADE_OUT_DELETE = 3,
 };
 
+class cWidget;
+
+// A widget's children in the order they joined it, not by their addresses: the cascades walk
+// them in this order and so order the registries, and the heap's addresses differ from run to
+// run, which made the same frames differ. Membership is looked up without touching the widget,
+// which may be gone.
+class cChildList {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = cWidget*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = cWidget* const*;
+        using reference = cWidget* const&;
+        const_iterator() = default;
+        explicit const_iterator(std::map<uint64_t, cWidget*>::const_iterator at) : m_at(at) {}
+        reference operator*() const { return m_at->second; }
+        const_iterator& operator++() {
+            ++m_at;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator before = *this;
+            ++m_at;
+            return before;
+        }
+        bool operator==(const const_iterator& other) const { return m_at == other.m_at; }
+        bool operator!=(const const_iterator& other) const { return m_at != other.m_at; }
+
+    private:
+        std::map<uint64_t, cWidget*>::const_iterator m_at;
+    };
+
+    void insert(cWidget* child);
+    size_t erase(cWidget* child);
+    size_t count(const cWidget* child) const { return m_joined.count(const_cast<cWidget*>(child)); }
+    bool empty() const { return m_order.empty(); }
+    size_t size() const { return m_order.size(); }
+    const_iterator begin() const { return const_iterator(m_order.begin()); }
+    const_iterator end() const { return const_iterator(m_order.end()); }
+
+private:
+    std::map<uint64_t, cWidget*> m_order;
+    std::unordered_map<cWidget*, uint64_t> m_joined;
+};
+
 class cWidget : public IFrameWidget {
 public:
-    using tChildren = std::set<cWidget*>;
+    using tChildren = cChildList;
 
     // Hidden and disabled; under a parent it takes the parent's derived flags as inherited ones.
     // It joins no registry until it is shown and enabled.

@@ -18,6 +18,8 @@ namespace Engine {
 
 namespace {
 
+uint64_t g_texturesMade = 0;
+
 // Decoded pixels that may wait to be uploaded: two 2048 x 2048 atlases, decoding side by side.
 constexpr size_t PREFETCH_BUDGET = size_t(34) << 20;
 
@@ -109,11 +111,12 @@ bool IResourceManager::isAtlasTexture(const cTexture* texture) const {
     return texture && texture->isAtlas();
 }
 
-cTexture::cTexture(const std::string& path) : cResource(path) {
+cTexture::cTexture(const std::string& path) : cResource(path), m_creationOrder(++g_texturesMade) {
     loadFromFile(path);
 }
 
-cTexture::cTexture(Platform::tTextureHandle texture) : cResource(std::string()), m_texture(texture) {}
+cTexture::cTexture(Platform::tTextureHandle texture)
+    : cResource(std::string()), m_texture(texture), m_creationOrder(++g_texturesMade) {}
 
 cTexture::~cTexture() {
     releaseDeviceTexture();

@@ -9,6 +9,7 @@
 #include "engine/core/Vector2.h"
 #include "engine/platform/RenderDevice.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ public:
     const cIntPair& getImageSize() const { return m_imageSize; }
     bool isAtlas() const { return m_atlas; }
     void setAtlas(bool atlas) { m_atlas = atlas; }
+    // The order in which textures were made: the draw list groups sprites of one depth by
+    // texture in this order, the same from run to run, where the addresses differ.
+    uint64_t getCreationOrder() const { return m_creationOrder; }
 
 protected:
     // Takes the device texture made for an image and the sizes that map the image onto it.
@@ -63,6 +67,7 @@ protected:
     cIntPair m_imageSize;
     bool m_atlas = false;
     int32_t m_countedBytes = 0;
+    uint64_t m_creationOrder;
 };
 
 } // namespace Engine

@@ -1,7 +1,8 @@
 #pragma once
 
 // The question before the game closes: a "yes" button that shies away from a cursor coming
-// near it (it keeps still once the cursor is on it) and three bees that react to the buttons.
+// near it (it keeps still once the cursor is on it) and a bee over it whose mood, one of three
+// pictures shown one at a time, reacts to the buttons.
 
 #include "engine/core/Vector2.h"
 #include "engine/gui/Background.h"

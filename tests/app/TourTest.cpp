@@ -62,7 +62,11 @@ class TourTest : public ::testing::Test {
 protected:
     // The same deals on every run, so that the pictures change only when the game does: the
     // model seeds the generator afresh (with the time, unless pinned) whenever a level starts.
-    void SetUp() override { RandomDraw::pinSeed(TOUR_SEED); }
+    // Each test also starts the looks' sequence afresh: run alone or after another, the same.
+    void SetUp() override {
+        RandomDraw::pinSeed(TOUR_SEED);
+        Engine::randomSeed(TOUR_SEED);
+    }
     void TearDown() override { RandomDraw::pinSeed(std::nullopt); }
 
     // Reads the frame (the window's size), checks it is a picture (many

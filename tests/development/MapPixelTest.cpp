@@ -14,6 +14,7 @@
 #include "game/development/UpgradeButtonsPanel.h"
 #include "game/development/UpgradeVariant.h"
 #include "game/model/ModelRecords.h"
+#include "game/model/RandomDraw.h"
 #include "game/model/UnitsFeature.h"
 #include "game/shell/ArrowHelpTip.h"
 #include "game/shell/PictureSequence.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 using Engine::cVector2;
 using TestMap::DevelopmentFixture;
@@ -42,6 +44,13 @@ const int kBuilt[][3] = {{0, 3, 0},  {2, 2, 1},  {6, 1, 2},  {8, 2, 0},  {3, 1, 
 
 class MapPixelTest : public DevelopmentFixture {
 protected:
+    // The map's model seeds the looks with the time: the animals and butterflies would pose
+    // otherwise from one run to the next.
+    void SetUp() override { RandomDraw::pinSeed(5); }
+    void TearDown() override {
+        DevelopmentFixture::TearDown();
+        RandomDraw::pinSeed(std::nullopt);
+    }
     std::vector<uint32_t> frame() {
         ui.steps(2);
         std::vector<uint32_t> pixels;

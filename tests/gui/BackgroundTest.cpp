@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 using namespace Engine;
@@ -36,7 +37,8 @@ TEST_F(BackgroundTest, BackgroundGroupMakesOnePanelPerElement) {
     background.loadXML(ui.layout("b.xml"));
     EXPECT_EQ(background.getKind(), WIDGET_KIND_PLAIN);
     ASSERT_EQ(background.getLayers().size(), 3u);
-    EXPECT_EQ(background.getChildren(), background.getLayers());
+    EXPECT_EQ(std::set<cWidget*>(background.getChildren().begin(), background.getChildren().end()),
+              background.getLayers());
     int visible = 0;
     for (cWidget* layer : background.getLayers()) {
         EXPECT_EQ(layer->getKind(), WIDGET_KIND_PANEL);

@@ -403,7 +403,8 @@ TEST_F(PyroEffectTest, ARecreatedEffectTakesItsOriginalsPlaceAndGoesWithItsScree
         EXPECT_FALSE(isWidgetAlive(original));
         ASSERT_EQ(background.getLayers().size(), 1u);
         auto* copy = static_cast<cPyroEffect*>(*background.getLayers().begin());
-        EXPECT_EQ(background.getChildren(), background.getLayers());
+        EXPECT_EQ(std::set<cWidget*>(background.getChildren().begin(), background.getChildren().end()),
+                  background.getLayers());
         EXPECT_EQ(copy->getParent(), &background);
         EXPECT_TRUE(copy->isPlaying());
         EXPECT_EQ(copy->getEmitPositionRef().scale, 3.0f);
