@@ -23,8 +23,10 @@ set(credited
     "libvorbisfile.so=libvorbis|libogg"
     "libvorbis.so=libvorbis"
     "libogg.so=libogg")
-# The C and C++ runtimes come with the compiler and the system.
-set(runtime libc.so libm.so libstdc++.so libgcc_s.so libpthread.so libdl.so ld-linux-x86-64.so)
+# The C and C++ runtimes come with the compiler and the system; the sanitizers' only with the
+# sanitizer build, which is not shipped.
+set(runtime libc.so libm.so libstdc++.so libgcc_s.so libpthread.so libdl.so ld-linux-x86-64.so libasan.so libubsan.so
+    liblsan.so)
 set(compiled_in Boost)
 
 execute_process(COMMAND ${READELF} -d ${PROGRAM} RESULT_VARIABLE code OUTPUT_VARIABLE dynamic ERROR_VARIABLE errors)

@@ -72,6 +72,9 @@ TEST(SystemTest, ExecutablePathAndErrorText) {
 // have raised its threshold after the first). The smaller blocks a frame takes and frees stay in
 // the heap: frame after frame, the heap's top is neither given back nor taken again.
 TEST(SystemTest, LargeBlocksGoBackWhileAFramesBlocksStayInTheHeap) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's allocator stands in for glibc's heap";
+#endif
     returnLargeBlocksToTheSystem();
     for (int round = 0; round < 2; ++round) {
         const size_t mapped = mallinfo2().hblkhd;
