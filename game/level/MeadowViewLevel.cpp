@@ -116,6 +116,10 @@ void cMeadowView::stepRules(float dt) {
     // The vehicles drive whenever they are enabled, as they did with their own frames.
     if (m_vehiclePanel)
         m_vehiclePanel->stepVehicles(dt);
+    // The bonus at work, as its own frame would step it: while it is enabled and shown.
+    if (auto* effect = dynamic_cast<cBonusEffect*>(m_controller ? m_controller->getBonusEffect() : nullptr))
+        if (isWidgetAlive(effect) && isInProcessList(effect))
+            effect->stepRules(dt);
     // As the screen's own frame would: not while it is paused, covered or disabled.
     if (m_paused || !Engine::isInProcessList(this))
         return;

@@ -9,8 +9,10 @@
 
 #include "engine/core/WidgetSets.h"
 #include "game/level/bonus/BonusEffect.h"
+#include "game/level/field/MeadowFieldView.h"
 #include "game/model/LevelView.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +29,7 @@ public:
     void animateSwapBack(IPieceView*, IPieceView*) override {}
     void crashCell(const Engine::cVector2& position, IBonusEffect* effect) override {
         crashes.emplace_back(position, effect);
+        crashSteps.push_back(board->getFieldView()->getRulesSteps());
     }
     void startObjectMotions() override {}
     IPieceView* getGameObjectView(cMeadowObjectModel* piece) override { return board->getGameObjectView(piece); }
@@ -50,6 +53,8 @@ public:
     cMeadowView* board = nullptr;
     bool locked = false;
     std::vector<std::pair<Engine::cVector2, IBonusEffect*>> crashes;
+    // The board clock's step in which each crash came.
+    std::vector<uint64_t> crashSteps;
     std::vector<IBonusEffect*> deleted;
 };
 

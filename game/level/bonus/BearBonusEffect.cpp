@@ -147,15 +147,20 @@ void cBearBonusEffect::process() {
     cBonusEffect::process();
     // The update hook may not reach the bear under a board that is not absolutely enabled.
     finishWithLevel();
+    // The walk off the screen only shows: the frames step it.
+    if (!m_finished && m_state == LEAVING && stepTowardsTarget(frameDelta()))
+        finish();
+}
+
+void cBearBonusEffect::stepRules(float dt) {
+    cBonusEffect::stepRules(dt);
+    finishWithLevel();
     if (m_finished)
         return;
-    const float dt = frameDelta();
-    switch (m_state) {
-    case FALLING:
+    if (m_state == FALLING) {
         if (stepTowardsTarget(dt))
             arriveFalling();
-        break;
-    case EATING:
+    } else if (m_state == EATING) {
         m_timer -= dt;
         if (m_timer < 0) {
             m_timer = 0;
@@ -166,13 +171,6 @@ void cBearBonusEffect::process() {
             m_targetPosition.y = screenHeight + m_bear->getSize().y + 10.0f;
             m_bear->setAnimFrame(int(m_bear->getFramesCount()) - 1);
         }
-        break;
-    case LEAVING:
-        if (stepTowardsTarget(dt))
-            finish();
-        break;
-    default:
-        break;
     }
 }
 

@@ -17,6 +17,8 @@ public:
     ~cBearBonusEffect() override;
 
     void process() override;
+    // The fall and the meal: when the bear's cells crash.
+    void stepRules(float dt) override;
     // Ends the bear at once when the level has finished, also while it is hidden.
     void onUpdate() override;
     void loadXML(const Engine::IXmlNode* node) override;

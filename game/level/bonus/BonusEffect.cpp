@@ -72,8 +72,13 @@ void cBonusEffect::process() {
         if (const IFrameManager* frames = getFrameManager())
             m_idleIcon->setPosition(*frames->getCursorPosition());
     }
+    if (!m_board || !m_board->getFieldView())
+        stepRules(frameDelta());
+}
+
+void cBonusEffect::stepRules(float dt) {
     if (m_working) {
-        m_workTime -= frameDelta();
+        m_workTime -= dt;
         if (m_workTime <= 0) {
             m_working = false;
             onEffectFinished();

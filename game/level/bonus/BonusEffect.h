@@ -29,6 +29,10 @@ public:
     static cBonusEffect* create(IBoardScreen* board, cMeadowModel* model, int bonusType);
 
     void process() override;
+    // One step of the board's clock: the work that decides when the bonus lands on the board
+    // counts on it, so the bonus lands on the same step of the rules whatever the frames. Without
+    // a field (no board clock) the effect's own frames step it.
+    virtual void stepRules(float dt);
     // "IdleIcon" and "WorkIcon" (with "icon_work_time"); both may be missing.
     void loadXML(const Engine::IXmlNode* node) override;
 

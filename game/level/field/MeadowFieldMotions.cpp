@@ -59,6 +59,7 @@ void cMeadowFieldView::process() {
     m_rulesClock += double(frameDelta());
     while (m_rulesClock >= double(RULES_STEP)) {
         m_rulesClock -= double(RULES_STEP);
+        ++m_rulesSteps;
         stepRules(RULES_STEP);
     }
 }

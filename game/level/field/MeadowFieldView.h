@@ -15,6 +15,7 @@
 #include "game/model/MeadowFigure.h"
 
 #include <array>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <string>
@@ -134,6 +135,8 @@ public:
     // same boards at any frame rate. Short enough that the motions stay smooth.
     static constexpr float RULES_STEP = 1.0f / 256.0f;
     void process() override;
+    // How many steps the rules have taken.
+    uint64_t getRulesSteps() const { return m_rulesSteps; }
     cFieldMotions& getMotions() { return m_motions; }
     const cFieldMotions& getMotions() const { return m_motions; }
     virtual void exchangeObjects(cMeadowObjectModel* a, cMeadowObjectModel* b);
@@ -235,6 +238,7 @@ private:
     float m_soundClock = 0;
     // Frame time not yet stepped by the rules.
     double m_rulesClock = 0;
+    uint64_t m_rulesSteps = 0;
     float m_newLevelRowsDelta = 0;
     std::array<Engine::cVector2, 5> m_tipPositions;
     cMeadowObjectView* m_vehicleTipView = nullptr;

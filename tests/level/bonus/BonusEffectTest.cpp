@@ -14,6 +14,7 @@
 #include "game/model/CellModel.h"
 #include "game/model/MeadowObjectModel.h"
 
+#include <cstdint>
 #include <set>
 #include <utility>
 
@@ -131,7 +132,10 @@ TEST_F(BonusEffectTest, TheBearCoversItsSquareFallsEatsCrashesTheCellsAndWalksAw
         ui.step(0.0625f);
     EXPECT_EQ(int(cBearBonusEffect::EATING), bear->getState());
     EXPECT_EQ(1, sounds.count("bear_fall2"));
-    EXPECT_FLOAT_EQ(0.5f, bear->getTimer());
+    // The meal lasts the eating look's length; the board's steps left in the frame of the landing
+    // count on it already.
+    EXPECT_LE(bear->getTimer(), 0.5f);
+    EXPECT_GT(bear->getTimer(), 0.5f - 0.0625f);
     EXPECT_TRUE(levelView.crashes.empty());
     while (bear->getState() == cBearBonusEffect::EATING && frames++ < 200)
         ui.step(0.0625f);
@@ -145,6 +149,32 @@ TEST_F(BonusEffectTest, TheBearCoversItsSquareFallsEatsCrashesTheCellsAndWalksAw
         ui.step(0.0625f);
     EXPECT_FALSE(alive(bear, board.get()));
     EXPECT_TRUE(levelView.deleted.empty());
+}
+
+TEST_F(BonusEffectTest, ABonusLandsOnTheSameStepOfTheBoardClockWhateverTheFrames) {
+    // The chicken's work and the bear's fall and meal decide when the cells crash: at any frame
+    // length that comes the same number of board steps after the click, where the board's
+    // cascades and vehicles meet it.
+    const float frames[] = {1.0f / 60.0f, 0.125f, 0.3f};
+    for (int type : {11, 31}) {
+        std::vector<uint64_t> stepsToCrash;
+        for (float frame : frames) {
+            buildBonusBoard({"1_1_1_1", "1_1_1_1", "1_1_1_1", "1_1_1_1"});
+            // The click comes part-way into a step of the board's clock.
+            ui.step(frame);
+            ASSERT_NE(nullptr, applyAt<cBonusEffect>(type, 2, 2));
+            const uint64_t clicked = field->getRulesSteps();
+            for (int i = 0; i < 400 && levelView.crashes.empty(); ++i)
+                ui.step(frame);
+            ASSERT_FALSE(levelView.crashSteps.empty()) << type << " at frames of " << frame << " s";
+            stepsToCrash.push_back(levelView.crashSteps.front() - clicked);
+            levelView.crashes.clear();
+            levelView.crashSteps.clear();
+            TearDown();
+        }
+        EXPECT_EQ(stepsToCrash[0], stepsToCrash[1]) << type;
+        EXPECT_EQ(stepsToCrash[0], stepsToCrash[2]) << type;
+    }
 }
 
 TEST_F(BonusEffectTest, ABearThatFindsTheLevelFinishedLeavesTheControllerWithoutItsPointer) {
