@@ -64,9 +64,14 @@ function(meadow_test target)
                     "    endif()\n")
             endif()
         endforeach()
+        # A slow test under the sanitizer build runs two to four times as long: the session that
+        # plays sixty levels three times takes over 300 s there.
         string(APPEND content
             "    if(labels)\n"
             "        set_tests_properties(\"\${test}\" PROPERTIES LABELS \"\${labels}\")\n"
+            "    endif()\n"
+            "    if(\"\${labels}\" MATCHES \"(^|;)slow(;|$)\")\n"
+            "        set_tests_properties(\"\${test}\" PROPERTIES TIMEOUT 900)\n"
             "    endif()\n"
             "endforeach()\n")
         file(WRITE ${labels_file} "${content}")
