@@ -9,10 +9,13 @@
 #include "engine/gui/PyroEffect.h"
 #include "engine/gui/TextButton.h"
 #include "game/level/field/FlyingNumber.h"
+#include "game/level/field/MeadowFieldView.h"
+#include "game/level/field/MeadowObjectView.h"
 #include "game/level/results/AchievementsView.h"
 #include "game/model/CellModel.h"
 
 #include <cmath>
+#include <cstdint>
 
 using namespace Engine;
 using TestLevel::BoardTest;
@@ -297,6 +300,38 @@ TEST_F(MeadowViewTest, IdlePiecesAndVisibleCellsShakeWhileAFigureIsMatched) {
     EXPECT_TRUE(views[0]->isInputAttached());
     for (cMeadowObjectView* view : views)
         view->detachInput();
+}
+
+TEST_F(MeadowViewTest, AShakenPieceComesBackToTheRulesOnTheSameStepOfTheBoardClockWhateverTheFrames) {
+    // The shake holds the piece from the rules: whatever the frames, it lets go on the same step of
+    // the board's clock, so a frame ending between two steps finds it as the steps say.
+    writeFiles(TestLevel::meadowViewXml(TestLevel::pieceProto("shake_amp=\"3\" shake_time=\"0.25\"")));
+    build({"1_1"});
+    const float step = cMeadowFieldView::RULES_STEP;
+    ui.step(0.001f); // the board's clock part-way into a step
+    cMeadowObjectModel* piece = grid()->getObject(0, 0);
+    board->getGameObjectView(piece)->show();
+    // Frames of one step find the step it lets go on; 0.2505 s ends just past the shake's time,
+    // short of that step.
+    uint64_t restSteps = 0;
+    for (float frame : {step, 0.2505f, 1.0f / 60.0f, 0.1f}) {
+        board->shakeIdleObjects();
+        ASSERT_EQ(cMeadowObjectModel::MOVING, piece->getState());
+        const uint64_t shaken = field->getRulesSteps();
+        for (int i = 0; i < 1000 && piece->getState() == cMeadowObjectModel::MOVING; ++i) {
+            ui.step(frame);
+            const uint64_t steps = field->getRulesSteps() - shaken;
+            if (restSteps == 0) {
+                if (piece->getState() != cMeadowObjectModel::MOVING)
+                    restSteps = steps;
+                continue;
+            }
+            EXPECT_EQ(steps >= restSteps, piece->getState() != cMeadowObjectModel::MOVING)
+                << "frames of " << frame << " s, " << steps << " steps after the shake";
+        }
+        ASSERT_EQ(cMeadowObjectModel::IDLE, piece->getState()) << "frames of " << frame << " s";
+    }
+    EXPECT_EQ(uint64_t(std::ceil(0.25f / step)) + 1, restSteps);
 }
 
 TEST_F(MeadowViewTest, ADuplicatedLevelTypeAndAPieceWithoutPrototypeAreRefused) {

@@ -4,8 +4,10 @@
 
 #include "game/level/field/MeadowFieldView.h"
 
+#include "engine/core/FrameRegistry.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Random.h"
+#include "engine/core/WidgetSets.h"
 #include "game/level/field/BoardScreenLink.h"
 #include "game/level/field/MeadowCellView.h"
 #include "game/level/field/MeadowObjectView.h"
@@ -23,6 +25,8 @@
 #include "game/model/VehicleViewLink.h"
 #include "game/model/VehiclesFeature.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <set>
 #include <sstream>
 
@@ -67,9 +71,26 @@ void cMeadowFieldView::process() {
 void cMeadowFieldView::stepRules(float dt) {
     if (m_boardView)
         m_boardView->stepRules(dt);
+    // As each piece's own frame would: only while it is enabled and shown.
+    for (size_t i = 0; i < m_shakingPieces.size();) {
+        cMeadowObjectView* view = m_shakingPieces[i];
+        if (isWidgetAlive(view) && (!isInProcessList(view) || view->stepIdleShake(dt)))
+            ++i;
+        else
+            m_shakingPieces.erase(m_shakingPieces.begin() + std::ptrdiff_t(i));
+    }
     stepMotions(dt);
     for (auto& entry : m_cells)
         entry.second->stepFreeze(dt);
+}
+
+void cMeadowFieldView::addShakingPiece(cMeadowObjectView* view) {
+    if (std::find(m_shakingPieces.begin(), m_shakingPieces.end(), view) == m_shakingPieces.end())
+        m_shakingPieces.push_back(view);
+}
+
+void cMeadowFieldView::forgetShakingPiece(cMeadowObjectView* view) {
+    m_shakingPieces.erase(std::remove(m_shakingPieces.begin(), m_shakingPieces.end(), view), m_shakingPieces.end());
 }
 
 void cMeadowFieldView::stepMotions(float dt) {

@@ -135,6 +135,10 @@ public:
     // same boards at any frame rate. Short enough that the motions stay smooth.
     static constexpr float RULES_STEP = 1.0f / 256.0f;
     void process() override;
+    // Steps the piece's shake after a big match on the board's clock until it ends: the rules
+    // wait for the piece it holds.
+    void addShakingPiece(cMeadowObjectView* view);
+    void forgetShakingPiece(cMeadowObjectView* view);
     // How many steps the rules have taken.
     uint64_t getRulesSteps() const { return m_rulesSteps; }
     cFieldMotions& getMotions() { return m_motions; }
@@ -239,6 +243,8 @@ private:
     // Frame time not yet stepped by the rules.
     double m_rulesClock = 0;
     uint64_t m_rulesSteps = 0;
+    // In the order their shakes began.
+    std::vector<cMeadowObjectView*> m_shakingPieces;
     float m_newLevelRowsDelta = 0;
     std::array<Engine::cVector2, 5> m_tipPositions;
     cMeadowObjectView* m_vehicleTipView = nullptr;

@@ -72,6 +72,8 @@ cMeadowObjectView::cMeadowObjectView(const cMeadowObjectView& other)
 
 cMeadowObjectView::~cMeadowObjectView() {
     removeFireEffect();
+    if (m_shakeOnBoardClock && m_fieldView && isWidgetAlive(m_fieldView))
+        m_fieldView->forgetShakingPiece(this);
 }
 
 void cMeadowObjectView::removeFireEffect() {
@@ -198,6 +200,31 @@ void cMeadowObjectView::startShake() {
     m_homePosition = m_fieldView && m_model ? m_fieldView->getCellPositionOfView(this) : getPosition();
     m_shaking = true;
     m_shakeElapsed = 0;
+    m_shakeOnBoardClock = m_fieldView != nullptr;
+    if (m_fieldView)
+        m_fieldView->addShakingPiece(this);
+}
+
+bool cMeadowObjectView::stepIdleShake(float dt) {
+    if (!m_shaking)
+        return false;
+    // A highlighted piece (a tip points at it) stands still.
+    if (m_highlighted)
+        return true;
+    const float e = m_shakeElapsed += dt;
+    if (e > m_shake.getDuration()) {
+        m_shaking = false;
+        // Someone else may own the piece by now (a fall the model began): leave it to them.
+        if (!m_model || m_model->getState() == cMeadowObjectModel::MOVING) {
+            setPosition(m_homePosition);
+            if (m_model)
+                m_model->setAtRest();
+            attachInput();
+        }
+        return false;
+    }
+    setPosition(cVector2(m_homePosition.x + m_shake.offsetAt(e), m_homePosition.y));
+    return true;
 }
 
 void cMeadowObjectView::onLeftButtonDown() {
@@ -248,21 +275,8 @@ void cMeadowObjectView::process() {
         setAnimPosition(0);
         setPlayAnimation(false);
     }
-    if (m_shaking) {
-        const float e = m_shakeElapsed += dt;
-        if (e > m_shake.getDuration()) {
-            m_shaking = false;
-            // Someone else may own the piece by now (a fall the model began): leave it to them.
-            if (!m_model || m_model->getState() == cMeadowObjectModel::MOVING) {
-                setPosition(m_homePosition);
-                if (m_model)
-                    m_model->setAtRest();
-                attachInput();
-            }
-        } else {
-            setPosition(cVector2(m_homePosition.x + m_shake.offsetAt(e), m_homePosition.y));
-        }
-    }
+    if (m_shaking && !m_shakeOnBoardClock)
+        stepIdleShake(dt);
     if (m_directionalShake)
         m_directionalShake = m_shake.stepAlong(*this, dt, m_shakeAngle, m_shakeDelay, m_shakeElapsed, m_homePosition);
     if (m_model && m_model->getBonusTag() == BLAST_BONUS && !m_fireEffect && m_fieldView) {

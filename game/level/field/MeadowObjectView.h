@@ -55,6 +55,9 @@ public:
     // The shake of an idle piece while a figure is matched: the piece swings at its cell and is
     // idle again, taking input, when it ends.
     void startShake();
+    // One step of that shake. Its end gives the piece back to the rules, so with a field the
+    // board's clock steps it (the field, from startShake on); false once it has ended.
+    bool stepIdleShake(float dt);
     // The bomb fire of a blast piece goes (the cell under it was crashed).
     void removeFireEffect();
     Engine::cPyroEffect* getFireEffect() const { return m_fireEffect; }
@@ -156,6 +159,7 @@ protected:
     float m_shakeElapsed = 0;
     cDampedShake m_shake;
     bool m_shaking = false;
+    bool m_shakeOnBoardClock = false;
     bool m_hovered = false;
     float m_hoverTimer = 0;
     float m_startAnimationDelay = 0;
