@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 using namespace Engine;
 
 namespace {
@@ -150,6 +152,50 @@ TEST_F(VehicleBonusPlayTest, TheVehicleDrivesInAndEveryBonusIsUsedToItsEnd) {
     EXPECT_EQ(2, sounds.count("chicken_effect"));
     EXPECT_EQ(2, sounds.count("bear_fall2"));
     EXPECT_EQ(1, sounds.count("cat_effect"));
+}
+
+TEST_F(VehicleBonusPlayTest, APieceSentToTheVehicleIsTakenOnTheSameStepOfTheBoardClockWhateverTheFrames) {
+    // The vehicle takes a piece (its cell empties; a full vehicle pays and leaves) at the end of
+    // the piece's flight and its step into the doors: the same level played to the same point and
+    // then stepped at other frame lengths has it taken on the same step of the board's clock, so
+    // a frame ending between two steps finds it as the steps say.
+    const float step = cMeadowFieldView::RULES_STEP;
+    // Frames of one step find the step it is taken on.
+    uint64_t takenSteps = 0;
+    bool first = true;
+    for (float frame : {step, 1.0f / 60.0f, 0.1f, 0.3f}) {
+        if (!first) {
+            TearDown();
+            SetUp();
+        }
+        first = false;
+        cVehicleView* view = driveIn();
+        ASSERT_NE(nullptr, view);
+        cVehicleSlotRecord& slot = view->getVehicle()->getSlotByIndex(0);
+        slot.needed = slot.loaded + 10;
+        ASSERT_TRUE(untilQuiet());
+        cMeadowCellView* cell = middleCell(slot.objectType);
+        ASSERT_NE(nullptr, cell);
+        cMeadowObjectModel* piece = grid()->getObject(cell->getRow(), cell->getColumn());
+        cMeadowObjectView* flying = board->getGameObjectView(piece);
+        ASSERT_EQ(view->getVehicle(), records()->getVehiclesFeature()->sendObject(piece));
+        view->addArrivingObject(flying);
+        // Taken: the piece's view is hidden as the vehicle takes it, and goes with the piece.
+        auto taken = [&] { return !isWidgetAlive(flying) || !flying->isVisible(); };
+        const uint64_t sent = board->getFieldView()->getRulesSteps();
+        for (int i = 0; i < 5000 && !taken(); ++i) {
+            ui.step(frame);
+            const uint64_t steps = board->getFieldView()->getRulesSteps() - sent;
+            if (takenSteps == 0) {
+                if (taken())
+                    takenSteps = steps;
+                continue;
+            }
+            EXPECT_EQ(steps >= takenSteps, taken())
+                << "frames of " << frame << " s, " << steps << " steps after the piece was sent";
+        }
+        ASSERT_TRUE(taken()) << "frames of " << frame << " s";
+    }
 }
 
 TEST_F(VehicleBonusPlayTest, ACatThatFillsTheTruckWinsTheLevelAndItsResultsShow) {

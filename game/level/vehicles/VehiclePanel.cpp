@@ -105,7 +105,7 @@ void cVehiclePanel::stepVehicles(float dt) {
     const std::vector<cVehicleView*> views(m_views.begin(), m_views.end());
     for (cVehicleView* view : views)
         if (isWidgetAlive(view) && isInProcessList(view))
-            view->stepDrive(dt);
+            view->stepRules(dt);
 }
 
 void cVehiclePanel::updateVehicles() {

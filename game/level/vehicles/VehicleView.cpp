@@ -236,8 +236,8 @@ void cVehicleView::arrive() {
 void cVehicleView::process() {
     cTextureButton::process();
     const float dt = frameDelta();
-    m_tweens->processTweens(dt);
     if (m_leaving) {
+        m_tweens->processTweens(dt);
         if (m_target.x <= getPosition().x) {
             m_leaving = false;
             hide();
@@ -248,8 +248,20 @@ void cVehicleView::process() {
         }
         return;
     }
-    if (!m_onBoardClock && stepDrive(dt))
+    if (!m_onBoardClock && stepRules(dt))
         return;
+    // The tutorial decides whether the vehicle's tip shows; it is asked while the vehicle stands.
+    cTutorialManager* tutorial = cTutorialManager::getInstance();
+    if (tutorial && isVisible() && isEnabled() && !m_moving && !m_leaving)
+        tutorial->checkAndShow(VEHICLE_TIP, cTutorialManager::TIP_ARROW, nullptr, nullptr, getPosition(), false);
+}
+
+bool cVehicleView::stepRules(float dt) {
+    if (m_leaving)
+        return false;
+    m_tweens->processTweens(dt);
+    if (stepDrive(dt))
+        return true;
     for (auto it = m_arriving.begin(); it != m_arriving.end(); ++it) {
         cMeadowObjectView* piece = *it;
         if (!piece->stepSinusMove(dt)) {
@@ -262,12 +274,9 @@ void cVehicleView::process() {
         cVehicleMoveTween* step =
             new cVehicleMoveTween(this, piece, piece->getPosition(), getDoorsPoint(), m_cameInDoorTime);
         step->start(m_tweens);
-        return;
+        return true;
     }
-    // The tutorial decides whether the vehicle's tip shows; it is asked while the vehicle stands.
-    cTutorialManager* tutorial = cTutorialManager::getInstance();
-    if (tutorial && isVisible() && isEnabled() && !m_moving && !m_leaving)
-        tutorial->checkAndShow(VEHICLE_TIP, cTutorialManager::TIP_ARROW, nullptr, nullptr, getPosition(), false);
+    return false;
 }
 
 bool cVehicleView::stepDrive(float dt) {

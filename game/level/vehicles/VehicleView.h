@@ -36,8 +36,13 @@ public:
     cVehicleView(Engine::cWidget* parent, cVehicleModel* vehicle, IBoardScreen* owner, bool editor);
     ~cVehicleView() override;
 
-    // On the board's clock the panel steps the drive (stepDrive); else it drives with the frames.
+    // On the board's clock the panel steps the drive and the loading (stepRules); else the frames
+    // do. A leaving vehicle is the frames' alone.
     void process() override;
+    // One step of the drive and of the pieces coming in: the vehicle takes a piece (the rules'
+    // doing) at the end of its step into the doors. True when the vehicle has just arrived or a
+    // piece has just begun that step.
+    bool stepRules(float dt);
     // One step of the drive; true when the vehicle has just arrived.
     bool stepDrive(float dt);
     void setOnBoardClock(bool on) { m_onBoardClock = on; }
