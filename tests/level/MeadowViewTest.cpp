@@ -3,6 +3,7 @@
 // layout keys refused as divisors.
 
 #include "tests/level/LevelFixture.h"
+#include "tests/level/SameStepWatch.h"
 
 #include "engine/core/WidgetSets.h"
 #include "engine/gui/Label.h"
@@ -313,25 +314,16 @@ TEST_F(MeadowViewTest, AShakenPieceComesBackToTheRulesOnTheSameStepOfTheBoardClo
     board->getGameObjectView(piece)->show();
     // Frames of one step find the step it lets go on; 0.2505 s ends just past the shake's time,
     // short of that step.
-    uint64_t restSteps = 0;
+    TestLevel::SameStepWatch watch;
     for (float frame : {step, 0.2505f, 1.0f / 60.0f, 0.1f}) {
         board->shakeIdleObjects();
         ASSERT_EQ(cMeadowObjectModel::MOVING, piece->getState());
-        const uint64_t shaken = field->getRulesSteps();
-        for (int i = 0; i < 1000 && piece->getState() == cMeadowObjectModel::MOVING; ++i) {
-            ui.step(frame);
-            const uint64_t steps = field->getRulesSteps() - shaken;
-            if (restSteps == 0) {
-                if (piece->getState() != cMeadowObjectModel::MOVING)
-                    restSteps = steps;
-                continue;
-            }
-            EXPECT_EQ(steps >= restSteps, piece->getState() != cMeadowObjectModel::MOVING)
-                << "frames of " << frame << " s, " << steps << " steps after the shake";
-        }
+        ASSERT_TRUE(watch.run(
+            ui, *field, frame, [&] { return piece->getState() != cMeadowObjectModel::MOVING; }, 1000))
+            << "frames of " << frame << " s";
         ASSERT_EQ(cMeadowObjectModel::IDLE, piece->getState()) << "frames of " << frame << " s";
     }
-    EXPECT_EQ(uint64_t(std::ceil(0.25f / step)) + 1, restSteps);
+    EXPECT_EQ(uint64_t(std::ceil(0.25f / step)) + 1, watch.steps());
 }
 
 TEST_F(MeadowViewTest, ADuplicatedLevelTypeAndAPieceWithoutPrototypeAreRefused) {

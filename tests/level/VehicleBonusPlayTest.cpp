@@ -26,12 +26,11 @@
 #include "game/shell/Screen.h"
 #include "tests/level/BoardRig.h"
 #include "tests/level/LooksOwner.h"
+#include "tests/level/SameStepWatch.h"
 #include "tests/level/ShippedBoard.h"
 #include "tests/level/TestStates.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdint>
 
 using namespace Engine;
 
@@ -161,7 +160,7 @@ TEST_F(VehicleBonusPlayTest, APieceSentToTheVehicleIsTakenOnTheSameStepOfTheBoar
     // a frame ending between two steps finds it as the steps say.
     const float step = cMeadowFieldView::RULES_STEP;
     // Frames of one step find the step it is taken on.
-    uint64_t takenSteps = 0;
+    TestLevel::SameStepWatch watch;
     bool first = true;
     for (float frame : {step, 1.0f / 60.0f, 0.1f, 0.3f}) {
         if (!first) {
@@ -182,19 +181,7 @@ TEST_F(VehicleBonusPlayTest, APieceSentToTheVehicleIsTakenOnTheSameStepOfTheBoar
         view->addArrivingObject(flying);
         // Taken: the piece's view is hidden as the vehicle takes it, and goes with the piece.
         auto taken = [&] { return !isWidgetAlive(flying) || !flying->isVisible(); };
-        const uint64_t sent = board->getFieldView()->getRulesSteps();
-        for (int i = 0; i < 5000 && !taken(); ++i) {
-            ui.step(frame);
-            const uint64_t steps = board->getFieldView()->getRulesSteps() - sent;
-            if (takenSteps == 0) {
-                if (taken())
-                    takenSteps = steps;
-                continue;
-            }
-            EXPECT_EQ(steps >= takenSteps, taken())
-                << "frames of " << frame << " s, " << steps << " steps after the piece was sent";
-        }
-        ASSERT_TRUE(taken()) << "frames of " << frame << " s";
+        ASSERT_TRUE(watch.run(ui, *board->getFieldView(), frame, taken)) << "frames of " << frame << " s";
     }
 }
 

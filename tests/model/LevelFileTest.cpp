@@ -71,6 +71,18 @@ std::string oneLevel(const std::string& size, const std::string& rows) {
     return "<Levels><Level size=\"" + size + "\"><Rows>" + rows + "</Rows></Level></Levels>";
 }
 
+// The shipped model and levels, and an editor's levels file in the user folder that the model
+// refuses (a level with more rows than its size); answers that file's text.
+std::string startWithARefusedUserLevelsFile(TestSupport::FileServices& services) {
+    services.writeConstants("");
+    services.writeData("Meadow/Model/GameModel.xml", kModelXml);
+    services.writeData("Meadow/Model/GameLevels.xml", kLevelsXml);
+    const std::string refused = oneLevel("1 1", "<Row/><Row/>");
+    services.writeUser("meadow/model/gamelevels.xml", refused);
+    services.start();
+    return refused;
+}
+
 TEST(MeadowModelLevelFile, FixtureLevelIsSetUpCellByCell) {
     auto model = TestModel::makeFixtureModel();
     model->getAllowedTypes().push_back(5);
@@ -321,12 +333,7 @@ TEST(MeadowModelLevelFile, EditorWritesTheFileAsUtf16AndReadsItBackIdentically) 
 // set aside and logged by name, and every start plays the shipped levels.
 TEST(MeadowModelLevelFile, ARefusedLevelsFileOfTheUserFolderIsSetAsideAndTheShippedOnePlayed) {
     TestSupport::FileServices services;
-    services.writeConstants("");
-    services.writeData("Meadow/Model/GameModel.xml", kModelXml);
-    services.writeData("Meadow/Model/GameLevels.xml", kLevelsXml);
-    const std::string refused = "<Levels><Level size=\"1 1\"><Rows><Row/><Row/></Rows></Level></Levels>";
-    services.writeUser("meadow/model/gamelevels.xml", refused);
-    services.start();
+    const std::string refused = startWithARefusedUserLevelsFile(services);
     const size_t logged = errorLog().size();
     for (int start = 0; start < 2; ++start) {
         cMeadowModel model;
@@ -348,12 +355,7 @@ TEST(MeadowModelLevelFile, ARefusedLevelsFileOfTheUserFolderIsSetAsideAndTheShip
 // over while the game runs, and the shipped levels are played all the same.
 TEST(MeadowModelLevelFile, ARefusedLevelsFileOfWhichNoCopyCanBeKeptStaysAsItIs) {
     TestSupport::FileServices services;
-    services.writeConstants("");
-    services.writeData("Meadow/Model/GameModel.xml", kModelXml);
-    services.writeData("Meadow/Model/GameLevels.xml", kLevelsXml);
-    const std::string refused = "<Levels><Level size=\"1 1\"><Rows><Row/><Row/></Rows></Level></Levels>";
-    services.writeUser("meadow/model/gamelevels.xml", refused);
-    services.start();
+    const std::string refused = startWithARefusedUserLevelsFile(services);
     const size_t logged = errorLog().size();
     Engine::setWriteFault(ENOSPC);
     {

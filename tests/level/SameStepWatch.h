@@ -1,0 +1,43 @@
+#pragma once
+
+// Whether something the rules do comes on the same step of the board's clock at any frame length.
+// The first pacing, in frames of one step, finds the step it comes on; every later pacing checks
+// that each frame finds it done exactly when that many steps have run since it began.
+
+#include "game/level/field/MeadowFieldView.h"
+#include "tests/support/UiHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+
+namespace TestLevel {
+
+class SameStepWatch {
+public:
+    // Frames of `frame` seconds (at most `limit`) until done(); false when it never is. The board's
+    // clock counts from the call.
+    bool run(TestSupport::UiHarness& ui, const cMeadowFieldView& field, float frame, const std::function<bool()>& done,
+             int limit = 5000) {
+        const uint64_t began = field.getRulesSteps();
+        for (int i = 0; i < limit && !done(); ++i) {
+            ui.step(frame);
+            const uint64_t steps = field.getRulesSteps() - began;
+            if (m_steps == 0) {
+                if (done())
+                    m_steps = steps;
+                continue;
+            }
+            EXPECT_EQ(steps >= m_steps, done()) << "frames of " << frame << " s, " << steps << " steps after it began";
+        }
+        return done();
+    }
+    // The steps it took, as the first pacing found them.
+    uint64_t steps() const { return m_steps; }
+
+private:
+    uint64_t m_steps = 0;
+};
+
+} // namespace TestLevel
