@@ -82,8 +82,8 @@ cCloud* cClouds::copy(const cCloud& prototype) {
 }
 
 // The start clouds stand where the layer's own drift would have left them: the newest came part of
-// the pending delay ago, each older one a period before the next. An opening sky spread at random
-// holds what the drift never keeps, and its clouds all leave before the first delay is out.
+// the pending delay ago, each older one a period before the next. Spread at random they would
+// crowd where the drift never does, and the sky would thin until the first delay ran out.
 void cClouds::createStartClouds() {
     for (tLayer& layer : m_layers) {
         if (!(layer.startCount > 0) || layer.prototypes.empty())
