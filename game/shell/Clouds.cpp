@@ -7,6 +7,7 @@
 #include "game/shell/Cloud.h"
 #include "game/shell/RandomFloat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -67,26 +68,41 @@ void cClouds::loadXML(const IXmlNode* node) {
     }
 }
 
-cCloud* cClouds::copyPrototype(const tLayer& layer) {
+const cCloud& cClouds::pickPrototype(const tLayer& layer) const {
     const float f = float(randomNext()) / 32768.0f;
-    const cCloud* prototype = layer.prototypes[size_t(f * float(layer.prototypes.size()))];
-    auto* cloud = new cCloud(*prototype);
+    return *layer.prototypes[size_t(f * float(layer.prototypes.size()))];
+}
+
+cCloud* cClouds::copy(const cCloud& prototype) {
+    auto* cloud = new cCloud(prototype);
     cloud->setParent(this);
     cloud->show();
     cloud->enable();
     return cloud;
 }
 
+// The start clouds stand where the layer's own drift would have left them: the newest came part of
+// the pending delay ago, each older one a period before the next. Spread at random they would
+// crowd where the drift never does, and the sky would thin until the first delay ran out.
 void cClouds::createStartClouds() {
     for (tLayer& layer : m_layers) {
         if (!(layer.startCount > 0) || layer.prototypes.empty())
             continue;
-        int count = 0;
-        do {
-            cCloud* cloud = copyPrototype(layer);
-            cloud->setPosition(cVector2(randomFloat(0, 1024), randomIn(layer.height)));
-            ++count;
-        } while (float(count) < layer.startCount);
+        float age = 0;
+        for (int count = 0; float(count) < layer.startCount; ++count) {
+            const cCloud& prototype = pickPrototype(layer);
+            const float crossing = (1023 + std::fabs(prototype.getSize().x)) / std::fabs(prototype.getSpeed());
+            if (count == 0) {
+                age = randomFloat(0, std::min(layer.nextDelay, crossing));
+                layer.spawnTimer = age;
+            } else {
+                age += randomIn(layer.period);
+                if (age > crossing)
+                    break;
+            }
+            cCloud* cloud = copy(prototype);
+            cloud->setPosition(cVector2(startX(*cloud) + cloud->getSpeed() * age, randomIn(layer.height)));
+        }
     }
 }
 
@@ -97,7 +113,7 @@ void cClouds::process() {
         if (layer.nextDelay <= layer.spawnTimer) {
             layer.spawnTimer = 0;
             layer.nextDelay = randomIn(layer.period);
-            cCloud* cloud = copyPrototype(layer);
+            cCloud* cloud = copy(pickPrototype(layer));
             const float y = randomIn(layer.height);
             cloud->setPosition(cVector2(startX(*cloud), y));
         }

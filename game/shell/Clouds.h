@@ -20,7 +20,8 @@ public:
     // Throws "All cloud types not found." when a layer has no prototype, and refuses a layer
     // whose period is not above 0 or a cloud without speed: those would pile up clouds for ever.
     void loadXML(const Engine::IXmlNode* node) override;
-    // Places the start clouds of every layer across the screen.
+    // Places the start clouds of every layer along its crossing as its drift would have spaced
+    // them (at most the start count, at least one), and times the layer's next cloud after them.
     void createStartClouds();
 
     // Clouds under way (the prototypes not counted).
@@ -37,7 +38,8 @@ private:
     };
 
     float startX(const cCloud& cloud) const;
-    cCloud* copyPrototype(const tLayer& layer);
+    const cCloud& pickPrototype(const tLayer& layer) const;
+    cCloud* copy(const cCloud& prototype);
 
     bool m_leftDirection = false;
     tLayer m_layers[LAYERS];

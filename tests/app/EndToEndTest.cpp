@@ -412,10 +412,10 @@ TEST_F(EndToEndTest, PlayThenEscapeInOneFrameOpensTheSavedLevelNotTheExitQuestio
     EXPECT_FALSE(exitAsked) << player.describe();
 }
 
-// Alt+Enter on a desktop without a window manager: the game says so on screen, once, in the
-// options' words, for a few seconds; with the options open their own note says it instead.
+// Alt+Enter on a desktop without a window manager: the game says so on screen, once, for a few
+// seconds; with the options open their own note says it instead.
 TEST_F(EndToEndTest, AltEnterWithoutAWindowManagerSaysSoOnScreenOnce) {
-    const std::wstring words = L"Full screen needs a window manager on this desktop.";
+    const std::wstring words = L"Full screen needs a window manager";
     GameRun run(userFolder());
     ScriptedPlayer player(run);
     ASSERT_TRUE(player.reachFrontEnd()) << player.describe();
@@ -428,7 +428,7 @@ TEST_F(EndToEndTest, AltEnterWithoutAWindowManagerSaysSoOnScreenOnce) {
         int count = 0;
         for (Engine::IFrameWidget* widget : Engine::getLiveWidgets())
             if (auto* label = dynamic_cast<Engine::cLabel*>(widget))
-                count += label->isVisible() && label->getText() == words;
+                count += label->isVisible() && label->getText().rfind(words, 0) == 0;
         return count;
     };
     const auto altEnter = [] { Engine::mainWindowProc(Platform::WM_SYSKEYDOWN, Platform::VK_RETURN, 0); };

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace Engine;
 using TestSupport::UiHarness;
@@ -67,6 +69,44 @@ TEST_F(CloudsTest, StartCountsRoundUp) {
     load(std::string(PERIODS) + "MaxStartClouds0=\"2.5\" MaxStartClouds1=\"0\" MaxStartClouds2=\"1\"");
     clouds->createStartClouds();
     EXPECT_EQ(clouds->getCloudCount(), 4);
+}
+
+// A layer whose clouds come every 0.5 s at 800 per second keeps them 400 apart: the opening
+// clouds stand so along the whole crossing (as many as it holds, the cap of 10 not reached), and
+// the first new cloud comes 400 behind the newest of them.
+TEST_F(CloudsTest, StartCloudsStandAsTheDriftSpacesThem) {
+    load("Period0=\"0.5 0.5\" Period1=\"100 100\" Period2=\"100 100\" MaxStartClouds0=\"10\"");
+    clouds->createStartClouds();
+    const auto underWay = [this] {
+        std::vector<const cCloud*> found;
+        for (cWidget* child : clouds->getChildren())
+            if (child->isEnabled())
+                found.push_back(static_cast<const cCloud*>(child));
+        return found;
+    };
+    std::vector<const cCloud*> start = underWay();
+    std::sort(start.begin(), start.end(),
+              [](const cCloud* a, const cCloud* b) { return a->getPosition().x < b->getPosition().x; });
+    ASSERT_GE(start.size(), 3u);
+    const auto x = [&start](size_t i) { return start[i]->getPosition().x; };
+    EXPECT_GE(x(0), -99);
+    EXPECT_LT(x(0), -99 + 400);
+    for (size_t i = 1; i < start.size(); ++i)
+        EXPECT_NEAR(x(i) - x(i - 1), 400, 0.5f) << i;
+    EXPECT_LE(x(start.size() - 1) - 100, 1024);
+    EXPECT_GT(x(start.size() - 1) + 400 - 100, 1024) << "the crossing holds one more";
+
+    const float step = 1.0f / 64;
+    const auto arrived = [&]() -> const cCloud* {
+        for (const cCloud* cloud : underWay())
+            if (std::find(start.begin(), start.end(), cloud) == start.end())
+                return cloud;
+        return nullptr;
+    };
+    for (int frame = 0; frame < 64 && !arrived(); ++frame)
+        ui.step(step);
+    ASSERT_TRUE(arrived());
+    EXPECT_NEAR(x(0) - arrived()->getPosition().x, 400, 2 * 800 * step);
 }
 
 TEST_F(CloudsTest, CloudLeavingTheScreenIsDeleted) {
