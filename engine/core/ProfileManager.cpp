@@ -344,8 +344,8 @@ void cProfileManager::readProfilesXml(const std::wstring& given) {
     m_currentUser = heldListedName(names, root->getAttribute(L"CurrentUser"));
     m_currentName = heldListedName(names, given);
     parseBool(m_nowPlaying, root->getAttribute(L"NowPlaying"));
+    // A list edited by hand must not make a new player share an existing player's file.
     for (uint32_t id : names.ids)
-        // A list edited by hand must not make a new player share an existing player's file.
         if (id >= m_nextId && id != UINT32_MAX)
             m_nextId = id + 1;
     for (const auto& [name, id] : names.players)
