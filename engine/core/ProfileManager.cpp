@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <locale>
+#include <set>
 #include <sstream>
 #include <type_traits>
 #include <vector>
@@ -180,7 +181,71 @@ std::string unusableListValue(IXmlNode* root) {
     return std::string();
 }
 
+// The players of a list as the game holds them: each listed name once, every name within the
+// limit. A name cut to the limit that another player already holds ends in "-2", "-3" and on, so
+// that no player loses the files its ID names; names within the limit keep theirs first.
+struct cListedNames {
+    // Held name and ID, in the order taken.
+    std::vector<std::pair<std::wstring, uint32_t>> players;
+    // The ID of every named entry, taken or not.
+    std::vector<uint32_t> ids;
+    // Each listed name over the limit, with the name held for it.
+    std::map<std::wstring, std::wstring> cut;
+};
+
+std::wstring unusedHeldName(const std::wstring& name, const std::set<std::wstring>& taken) {
+    std::wstring held = cProfileManager::heldName(name);
+    for (uint32_t number = 2; taken.count(held) != 0; ++number) {
+        const std::wstring suffix = L"-" + std::to_wstring(number);
+        held = cProfileManager::heldName(name.substr(0, cProfileManager::MAX_NAME_LENGTH - suffix.size())) + suffix;
+    }
+    return held;
+}
+
+cListedNames listedNames(IXmlNode* root) {
+    cListedNames names;
+    std::set<std::wstring> taken;
+    std::vector<std::pair<std::wstring, uint32_t>> over;
+    IXmlNode* profile = nullptr;
+    for (int i = 0; root->getNodeAt(i, profile); ++i) {
+        const std::wstring& name = profile->getAttribute(L"Name");
+        if (name.empty())
+            continue;
+        uint32_t id = 0;
+        parseULong(id, profile->getAttribute(L"ID"));
+        names.ids.push_back(id);
+        if (name.size() > cProfileManager::MAX_NAME_LENGTH)
+            over.emplace_back(name, id);
+        else if (taken.insert(name).second)
+            names.players.emplace_back(name, id);
+    }
+    for (const auto& [name, id] : over) {
+        if (names.cut.count(name) != 0)
+            continue;
+        const std::wstring held = unusedHeldName(name, taken);
+        taken.insert(held);
+        names.cut.emplace(name, held);
+        names.players.emplace_back(held, id);
+    }
+    return names;
+}
+
+// The name held for a listed name, or the given one held.
+std::wstring heldListedName(const cListedNames& names, const std::wstring& name) {
+    auto found = names.cut.find(name);
+    return found != names.cut.end() ? found->second : cProfileManager::heldName(name);
+}
+
 } // namespace
+
+std::wstring cProfileManager::heldName(const std::wstring& name) {
+    if (name.size() <= MAX_NAME_LENGTH)
+        return name;
+    size_t length = MAX_NAME_LENGTH;
+    if (name[length - 1] >= 0xD800 && name[length - 1] <= 0xDBFF)
+        --length;
+    return name.substr(0, length);
+}
 
 std::string profilesFolder() {
     std::string folder;
@@ -220,7 +285,7 @@ std::wstring readCurrentUserName() {
     if (!profilesFileExists())
         return std::wstring();
     const cDocumentHold root(listFile());
-    return root->getAttribute(L"CurrentUser");
+    return heldListedName(listedNames(root.get()), root->getAttribute(L"CurrentUser"));
 }
 
 std::string idToString(uint32_t id) {
@@ -239,7 +304,7 @@ void switchProfile(const std::wstring& name) {
         new cProfileManager(name.c_str());
 }
 
-cProfileManager::cProfileManager(const wchar_t* name) : m_currentName(name ? name : L"") {
+cProfileManager::cProfileManager(const wchar_t* name) : m_currentName(heldName(name ? name : L"")) {
     if (m_currentName.empty()) {
         m_inert = true;
         return;
@@ -247,7 +312,7 @@ cProfileManager::cProfileManager(const wchar_t* name) : m_currentName(name ? nam
     if (!profilesFileExists()) {
         addProfile();
     } else {
-        readProfilesXml();
+        readProfilesXml(name);
         if (m_profiles.find(m_currentName) == m_profiles.end())
             addProfile();
         readProps();
@@ -272,24 +337,39 @@ cProfileManager::~cProfileManager() {
     clearAll();
 }
 
-void cProfileManager::readProfilesXml() {
+void cProfileManager::readProfilesXml(const std::wstring& given) {
     const cDocumentHold root(listFile());
     parseULong(m_nextId, root->getAttribute(L"NextID"));
-    m_currentUser = root->getAttribute(L"CurrentUser");
+    const cListedNames names = listedNames(root.get());
+    m_currentUser = heldListedName(names, root->getAttribute(L"CurrentUser"));
+    m_currentName = heldListedName(names, given);
     parseBool(m_nowPlaying, root->getAttribute(L"NowPlaying"));
-    IXmlNode* profile = nullptr;
-    for (int i = 0; root->getNodeAt(i, profile); ++i) {
-        const std::wstring& name = profile->getAttribute(L"Name");
-        if (name.empty())
-            continue;
-        uint32_t id = 0;
-        parseULong(id, profile->getAttribute(L"ID"));
-        m_profiles.emplace(name, id);
-        // A list edited by hand must not make a new player share an existing player's file.
+    // A list edited by hand must not make a new player share an existing player's file.
+    for (uint32_t id : names.ids)
         if (id >= m_nextId && id != UINT32_MAX)
             m_nextId = id + 1;
-    }
+    for (const auto& [name, id] : names.players)
+        m_profiles.emplace(name, id);
     m_profilesChanged = false;
+    if (!names.cut.empty())
+        keepListAsRead(names.cut);
+}
+
+void cProfileManager::keepListAsRead(const std::map<std::wstring, std::wstring>& cut) {
+    IFileSystem* fileSystem = getFileSystem();
+    const std::string file = listFile();
+    std::string copy;
+    const bool kept = fileSystem->isUserFile(file) && keepBadCopy(*fileSystem, file, &copy) == eBadCopy::KEPT;
+    std::string names;
+    for (const auto& [name, held] : cut)
+        names += std::string(names.empty() ? "" : ", ") + "a name of " + std::to_string(name.size()) +
+                 " characters is held as \"" + wideToNarrow(held) + "\"";
+    // The IDs and so the players' files stay with the names held: only the extra characters go.
+    logError(
+        "Player names in \"" + userFilePath(*fileSystem, file) + "\" are longer than the " +
+        std::to_string(MAX_NAME_LENGTH) + " characters a name may hold (" + names + "); " +
+        (kept ? "the list as it was is kept as \"" + userFilePath(*fileSystem, copy) + "\" before it is written over."
+              : "no copy of the list as it was is kept."));
 }
 
 void cProfileManager::readProps() {

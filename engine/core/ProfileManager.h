@@ -35,9 +35,17 @@ extern tPropTable<std::wstring> gWStringProps;
 
 class cProfileManager : public cSingleton<cProfileManager> {
 public:
-    // Makes the named player current, adding it to the list when it is new, loads its properties
-    // and writes "profiles.xml". An empty name gives a manager that reads, writes and deletes
-    // nothing.
+    // The most UTF-16 units a player's name holds, however it comes (typed, read from the list):
+    // this many of the widest letter of the name font fit every place that shows a name.
+    static constexpr size_t MAX_NAME_LENGTH = 12;
+    // The name cut to MAX_NAME_LENGTH, never between the two units of one character.
+    static std::wstring heldName(const std::wstring& name);
+
+    // Makes the named player current (its name held to MAX_NAME_LENGTH), adding it to the list
+    // when it is new, loads its properties and writes "profiles.xml". An empty name gives a
+    // manager that reads, writes and deletes nothing. A listed name over the limit is used cut
+    // (one that another player already holds gets a number), so that the player keeps its ID and
+    // its files; the list as read is kept beside itself before it is written over.
     explicit cProfileManager(const wchar_t* name);
     // Saves the list and the current player's properties (unless this manager deleted the
     // current player), then empties the tables. A failed write is logged, never thrown.
@@ -64,7 +72,10 @@ public:
 
 private:
     void addProfile();
-    void readProfilesXml();
+    // given: the name the manager was made with, as given.
+    void readProfilesXml(const std::wstring& given);
+    // Keeps the list as read beside itself (when it can) and logs the names cut.
+    void keepListAsRead(const std::map<std::wstring, std::wstring>& cut);
     void readProps();
     void setOrphanFilesAside(const std::string& propsFile);
     void writeProfilesXml();
@@ -89,7 +100,7 @@ std::string profilesFolder();
 // "profiles.xml" is there and can be read; one that cannot is set aside as "profiles.xml.bad"
 // (logged), so that the next player starts a new list.
 bool profilesFileExists();
-// The "CurrentUser" of "profiles.xml", empty when there is no list.
+// The "CurrentUser" of "profiles.xml" as the manager holds it, empty when there is no list.
 std::wstring readCurrentUserName();
 // An ID as file-name text: at least 8 digits, zero-padded.
 std::string idToString(uint32_t id);

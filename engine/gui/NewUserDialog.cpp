@@ -19,6 +19,9 @@ bool acceptNameChar(const cEditBox* edit, wchar_t character) {
         return true;
     if (character == 160 || character == 0 || !std::wcschr(NAME_CHARACTERS, character))
         return false;
+    // Typing stops where the profiles would cut the name.
+    if (edit->getText().size() >= cProfileManager::MAX_NAME_LENGTH)
+        return false;
     return edit->canDisplay(character);
 }
 

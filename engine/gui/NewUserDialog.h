@@ -23,7 +23,7 @@ class cTextButton;
 // The characters a player name may hold.
 extern const wchar_t* const NAME_CHARACTERS;
 // Whether a name edit takes the character: backspace always, the name characters when the
-// edit's font can show them, nothing else.
+// edit's font can show them and the name is shorter than a name may be, nothing else.
 bool acceptNameChar(const cEditBox* edit, wchar_t character);
 
 class cNewUserDialog : public cSingleton<cNewUserDialog>, public cBackground {

@@ -8,15 +8,24 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/ProfileManager.h"
+#include "engine/gui/EditBox.h"
+#include "engine/gui/ListBox.h"
+#include "engine/gui/SelectUserDialog.h"
+#include "engine/gui/TextButton.h"
+#include "engine/gui/TextureTextButton.h"
+#include "engine/platform/KeyCodes.h"
 #include "engine/platform/headless/HeadlessMessageBox.h"
 #include "game/development/DevelopmentView.h"
 #include "game/model/MeadowModel.h"
+#include "game/shell/MainMenu.h"
 #include "tests/app/EndToEndPlayer.h"
 #include "tests/support/FileServices.h"
+#include "tests/support/LayoutBoxes.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <map>
@@ -768,6 +777,97 @@ TEST_F(UnusableUserFilesTest, ASaveOfALevelPastTheLevelsInPlayWaitsForItsLevel) 
     // A resumed level keeps its cells and vehicles; its pieces are dealt afresh.
     EXPECT_EQ(withoutPieces(EndToEnd::describeBoard(*model)), withoutPieces(savedBoard));
     EXPECT_EQ(readIfThere("error.log").find("cannot be resumed", logged), std::string::npos);
+}
+
+// Where the label's letters are drawn.
+TestSupport::Box drawnBox(Engine::cLabel& label) {
+    TestSupport::Box box{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const Engine::cSpriteQuad& quad : label.getQuads())
+        for (const Engine::cSpriteVertex& vertex : quad.vertices) {
+            box.left = std::min(box.left, vertex.position.x);
+            box.right = std::max(box.right, vertex.position.x);
+            box.top = std::min(box.top, vertex.position.y);
+            box.bottom = std::max(box.bottom, vertex.position.y);
+        }
+    return box;
+}
+
+// A name of 100,000 characters written into the list by hand, in the widest letter of the name
+// font: the game starts, the name is held to the limit and drawn inside the menu's bar, clear of
+// its Change button, and inside its row and the name field of the player list; the player keeps
+// the progress its file and its level save hold, and the list as it was is kept as ".bad".
+TEST_F(UnusableUserFilesTest, ANameOfAHundredThousandCharactersIsHeldAndThePlayerKeepsItsProgress) {
+    const PlayedFolder& played = PlayedFolder::get();
+    ASSERT_EQ(played.failure(), "") << "the played folder could not be made";
+    const Progress& progress = played.progress();
+    fs::remove_all(base());
+    fs::create_directories(base());
+    fs::copy(played.path(), base(), fs::copy_options::recursive);
+    const fs::path list = userPath(fileOf(PLAYER_LIST));
+    const std::wstring name(100000, L'\u0416');
+    editUtf16(list, L"CurrentUser=\"Anna\"", L"CurrentUser=\"" + name + L"\"");
+    const std::string edited = editUtf16(list, L"Name=\"Anna\"", L"Name=\"" + name + L"\"");
+    const std::wstring held(Engine::cProfileManager::MAX_NAME_LENGTH, L'\u0416');
+    const size_t logged = readIfThere("error.log").size();
+    {
+        GameRun run(base());
+        ScriptedPlayer player(run);
+        ASSERT_TRUE(player.reachFrontEnd()) << player.describe();
+        ASSERT_TRUE(player.menuShown()) << "the player is known: " << player.describe();
+        EXPECT_EQ(Engine::getProfileManager()->getCurrentName(), held);
+        EXPECT_EQ(Engine::getProfileManager()->getCurrentProfileId(), "00000001");
+
+        cMainMenu* menu = getMainMenu();
+        ASSERT_EQ(menu->getUserName()->getText(), held);
+        const TestSupport::Box drawn = drawnBox(*menu->getUserName());
+        const TestSupport::Box change = TestSupport::spriteBox(*menu->getChangeUserButton());
+        EXPECT_LT(drawn.right, change.left) << drawn << " runs under Change " << change;
+        bool onTheBar = false;
+        for (Engine::cWidget* layer : menu->getLayers())
+            if (auto* sprite = dynamic_cast<Engine::cSprite*>(layer))
+                onTheBar = onTheBar || drawn.inside(TestSupport::spriteBox(*sprite).shrunk(8));
+        EXPECT_TRUE(onTheBar) << drawn << " lies off the bar";
+
+        player.click(menu->getChangeUserButton());
+        ASSERT_TRUE(player.runUntil([] {
+            Engine::cSelectUserDialog* dialog = Engine::getSelectUserDialog();
+            return dialog && dialog->isEnabled() && !dialog->isFading();
+        })) << player.describe();
+        Engine::cListBox* rows = Engine::getSelectUserDialog()->getUserList();
+        ASSERT_EQ(rows->getCount(), 1);
+        EXPECT_EQ(rows->getString(0), held);
+        Engine::cTextureTextButton* row = rows->getRow(0);
+        EXPECT_TRUE(drawnBox(*row->getCaption()).inside(TestSupport::spriteBox(*row)))
+            << drawnBox(*row->getCaption()) << " lies off its row " << TestSupport::spriteBox(*row);
+        // The field shows the current player's name, with the caret, inside its border.
+        Engine::cEditBox* field = Engine::getSelectUserDialog()->getNameEdit();
+        ASSERT_EQ(field->getText(), held);
+        const TestSupport::Box border = TestSupport::spriteBox(*Engine::getSelectUserDialog()->getBacking()).shrunk(4);
+        EXPECT_TRUE(drawnBox(*field).inside(border)) << drawnBox(*field) << " lies off its field " << border;
+        ASSERT_NE(field->getCaret(), nullptr);
+        EXPECT_LT(TestSupport::spriteBox(*field->getCaret()).right, border.right);
+        player.ui().tapKey(Platform::KEY_ESCAPE);
+        ASSERT_TRUE(player.runUntil([&] { return player.menuShown(); })) << player.describe();
+
+        ASSERT_TRUE(player.startFromMenu()) << player.describe();
+        ASSERT_TRUE(player.answerSavedLevel(true)) << "the save is offered: " << player.describe();
+        ASSERT_TRUE(player.boardReady()) << player.describe();
+        cMeadowModel* model = player.mapView()->getModel();
+        EXPECT_EQ(model->getNextLevelNumber(), progress.nextLevel);
+        EXPECT_EQ(model->getResourcePoints(1), progress.levelMoney);
+        EXPECT_EQ(model->getCurrentLevel(), progress.savedLevel);
+        ASSERT_TRUE(player.leaveLevelForMenu()) << player.describe();
+        ASSERT_TRUE(player.quit()) << player.describe();
+    }
+    EXPECT_EQ(readIfThere(list.string() + ".bad"), edited) << "the list as it was";
+    EXPECT_NE(readIfThere(list).find(TestSupport::utf16Bytes(L"<Profile Name=\"" + held + L"\" ID=\"1\" />", false)),
+              std::string::npos)
+        << "the list holds the name held, with the player's ID";
+    const std::string log = readIfThere("error.log").substr(logged);
+    EXPECT_NE(log.find(list.string() + "\" are longer than the 12 characters a name may hold (a name of 100000 "
+                                       "characters is held as"),
+              std::string::npos)
+        << log;
 }
 
 } // namespace

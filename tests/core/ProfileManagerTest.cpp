@@ -390,6 +390,93 @@ TEST_F(ProfileManagerTest, AFolderThatCannotBeWrittenNeverLocksThePlayerOut) {
     }
 }
 
+// A name is held to the limit however it comes: a name read from the list is used cut, and its
+// player keeps the ID and so the files (a cut name another player holds gets a number, a name
+// within the limit keeps its own); the list as read is kept as ".bad" before it is written over
+// with the names held, once, and the log says what was cut.
+TEST_F(ProfileManagerTest, NamesOverTheLimitAreHeldCutAndEveryPlayerKeepsItsFile) {
+    const std::wstring twelve(cProfileManager::MAX_NAME_LENGTH, L'W');
+    const std::wstring huge(100000, L'W');
+    const struct {
+        const char* what;
+        std::vector<std::wstring> listed; // IDs 1, 2, 3 in order
+        std::wstring current;
+        std::list<std::wstring> held; // in name order
+        std::wstring currentHeld;
+        std::string currentId;
+    } cases[] = {
+        {"a name of 100000 letters", {huge}, huge, {twelve}, twelve, "00000001"},
+        {"a name one letter over, beside a shorter one",
+         {L"Anna", twelve + L"X"},
+         L"Anna",
+         {L"Anna", twelve},
+         L"Anna",
+         "00000001"},
+        {"two cut names and one within the limit that all read alike",
+         {twelve + L"a", twelve + L"b", twelve},
+         twelve + L"b",
+         {L"WWWWWWWWWW-2", L"WWWWWWWWWW-3", twelve},
+         L"WWWWWWWWWW-3",
+         "00000002"},
+        {"a character of two units on the cut",
+         {L"AAAAAAAAAAA\xD83D\xDE00B"},
+         L"AAAAAAAAAAA\xD83D\xDE00B",
+         {L"AAAAAAAAAAA"},
+         L"AAAAAAAAAAA",
+         "00000001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileServices services;
+        services.writeConstants("profiles=\"Profiles\"");
+        std::wstring lines;
+        for (size_t i = 0; i < c.listed.size(); ++i) {
+            lines += L"<Profile Name=\"" + c.listed[i] + L"\" ID=\"" + std::to_wstring(i + 1) + L"\" />\n";
+            services.writeUser(
+                "profiles/0000000" + std::to_string(i + 1) + ".xml",
+                propsBytes(L"<prop Name=\"Level\" Val=\"" + std::to_wstring(10 + i) + L"\" Type=\"Int\"/>"));
+        }
+        const std::string list =
+            listBytes(L"<Profiles NextID=\"9\" CurrentUser=\"" + c.current + L"\" NowPlaying=\"0\">", lines);
+        services.writeUser(kList, list);
+        services.start();
+        auto constants = std::make_unique<cConstants>("sys/constants.xml");
+        const size_t logged = errorLog().size();
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE("start " + std::to_string(run));
+            ASSERT_EQ(readCurrentUserName(), c.currentHeld);
+            {
+                cProfileManager manager(readCurrentUserName().c_str());
+                EXPECT_EQ(manager.getCurrentName(), c.currentHeld);
+                EXPECT_EQ(manager.getCurrentProfileId(), c.currentId);
+                EXPECT_EQ(gIntProps["Level"], 9 + std::stoi(c.currentId)) << "the player's progress";
+                EXPECT_EQ(names(), c.held);
+            }
+            EXPECT_EQ(services.readUser("profiles/profiles.xml.bad"), list) << "the list as read";
+            EXPECT_FALSE(services.userExists("profiles/profiles.xml.bad.2")) << "kept once";
+            for (size_t i = 0; i < c.listed.size(); ++i)
+                EXPECT_TRUE(services.userExists("profiles/0000000" + std::to_string(i + 1) + ".xml"));
+            constants.reset();
+            services.restart();
+            constants = std::make_unique<cConstants>("sys/constants.xml");
+        }
+        const std::string log = errorLog().substr(logged);
+        EXPECT_NE(log.find(services.userPath(kList) + "\" are longer than the 12 characters a name may hold"),
+                  std::string::npos)
+            << log;
+        EXPECT_NE(log.find("is kept as \"" + services.userPath("profiles/profiles.xml.bad") + "\""), std::string::npos)
+            << log;
+        constants.reset();
+        cProfileManager::clearAll();
+    }
+
+    // A name given over the limit is held cut too.
+    start();
+    cProfileManager manager((twelve + L"XYZ").c_str());
+    EXPECT_EQ(manager.getCurrentName(), twelve);
+    EXPECT_EQ(names(), std::list<std::wstring>{twelve});
+}
+
 TEST_F(ProfileManagerTest, NewNameJoinsTheListWithTheNextIdAndEmptyTables) {
     start();
     {
@@ -628,14 +715,14 @@ TEST_F(ProfileManagerTest, UnknownCurrentNameIsAProfileIdError) {
 
 TEST_F(ProfileManagerTest, NamesWithMarkupCharactersAreEscapedAndReadBack) {
     start();
-    { cProfileManager manager(L"Tom & \"Jerry\" <3"); }
+    { cProfileManager manager(L"T & \"J\" <3"); }
     EXPECT_EQ(m_services.readUser(kList),
-              listBytes(L"<Profiles NextID=\"2\" CurrentUser=\"Tom &amp; &quot;Jerry&quot; &lt;3\" NowPlaying=\"0\" >",
-                        L"<Profile Name=\"Tom &amp; &quot;Jerry&quot; &lt;3\" ID=\"1\" />\n"));
+              listBytes(L"<Profiles NextID=\"2\" CurrentUser=\"T &amp; &quot;J&quot; &lt;3\" NowPlaying=\"0\" >",
+                        L"<Profile Name=\"T &amp; &quot;J&quot; &lt;3\" ID=\"1\" />\n"));
     restart();
-    EXPECT_EQ(readCurrentUserName(), L"Tom & \"Jerry\" <3");
-    cProfileManager manager(L"Tom & \"Jerry\" <3");
-    EXPECT_EQ(names(), std::list<std::wstring>{L"Tom & \"Jerry\" <3"});
+    EXPECT_EQ(readCurrentUserName(), L"T & \"J\" <3");
+    cProfileManager manager(L"T & \"J\" <3");
+    EXPECT_EQ(names(), std::list<std::wstring>{L"T & \"J\" <3"});
     EXPECT_EQ(manager.getCurrentProfileId(), "00000001");
 }
 

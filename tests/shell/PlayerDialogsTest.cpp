@@ -14,12 +14,28 @@
 #include "game/shell/LoadingScreen.h"
 #include "game/shell/MainMenu.h"
 #include "tests/shell/FrontEndFixture.h"
+#include "tests/support/LayoutBoxes.h"
 
+#include <algorithm>
 #include <list>
 
 using namespace Engine;
+using TestSupport::Box;
 
 namespace {
+
+// Where the label's letters are drawn.
+Box drawnBox(cLabel& label) {
+    Box box{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const cSpriteQuad& quad : label.getQuads())
+        for (const cSpriteVertex& vertex : quad.vertices) {
+            box.left = std::min(box.left, vertex.position.x);
+            box.right = std::max(box.right, vertex.position.x);
+            box.top = std::min(box.top, vertex.position.y);
+            box.bottom = std::max(box.bottom, vertex.position.y);
+        }
+    return box;
+}
 
 class PlayerDialogsTest : public FrontEndTest::Fixture {
 protected:
@@ -98,6 +114,59 @@ TEST_F(PlayerDialogsTest, FirstStartAsksForANameThenOpensTheMenu) {
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(menu->getNextScreen(), map);
     EXPECT_TRUE(soundPlayed("music meadow/sounds/main_menu_music.ogg"));
+}
+
+// Typing stops at the longest name in both dialogs, however narrow its letters; that name in the
+// widest letter is drawn inside the menu's bar clear of the Change button, and inside its row and
+// the name field of the player list.
+TEST_F(PlayerDialogsTest, TypedNamesStopAtTheLimitAndTheLongestShowsInsideTheMenuAndTheList) {
+    writeData("Logo=\"0\"");
+    writeLog(3);
+    ui.start();
+    registerMap();
+    onCreateGame(nullptr);
+    ui.run(3.0f);
+    ui.tapKey(Platform::KEY_SPACE);
+    ui.run(1.0f);
+    cNewUserDialog* dialog = getNewUserDialog();
+    ASSERT_NE(dialog, nullptr);
+    const std::wstring narrowest(cProfileManager::MAX_NAME_LENGTH, L'i');
+    const std::wstring widest(cProfileManager::MAX_NAME_LENGTH, L'W');
+    ui.type(narrowest + L"iiii");
+    ui.step();
+    EXPECT_EQ(dialog->getNameEdit()->getText(), narrowest);
+    ui.type(std::wstring(narrowest.size(), L'\b') + widest + L"W");
+    ui.step();
+    EXPECT_EQ(dialog->getNameEdit()->getText(), widest);
+    ui.tapKey(Platform::KEY_ENTER);
+    ui.run(1.5f);
+
+    cMainMenu* menu = getMainMenu();
+    ASSERT_TRUE(menu->isVisible());
+    ASSERT_EQ(menu->getUserName()->getText(), widest);
+    const Box name = drawnBox(*menu->getUserName());
+    const Box change = TestSupport::spriteBox(*menu->getChangeUserButton());
+    EXPECT_LT(name.right, change.left) << name << " runs under Change " << change;
+    bool onTheBar = false;
+    for (cWidget* layer : menu->getLayers())
+        if (auto* sprite = dynamic_cast<cSprite*>(layer))
+            onTheBar = onTheBar || name.inside(TestSupport::spriteBox(*sprite).shrunk(8));
+    EXPECT_TRUE(onTheBar) << name << " lies off the bar";
+    EXPECT_LT(drawnBox(*menu->getUserText()).right, name.left) << "\"Player:\" stands before the name";
+
+    ui.hoverClick(menu->getChangeUserButton()->getPosition());
+    ui.run(1.0f);
+    cSelectUserDialog* list = getSelectUserDialog();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getUserList()->getCount(), 1);
+    cTextureTextButton* row = list->getUserList()->getRow(0);
+    EXPECT_TRUE(drawnBox(*row->getCaption()).inside(TestSupport::spriteBox(*row)))
+        << drawnBox(*row->getCaption()) << " " << TestSupport::spriteBox(*row);
+    EXPECT_TRUE(drawnBox(*list->getNameEdit()).inside(TestSupport::spriteBox(*list->getBacking())))
+        << drawnBox(*list->getNameEdit()) << " " << TestSupport::spriteBox(*list->getBacking());
+    ui.type(std::wstring(widest.size(), L'\b') + narrowest + L"iiii");
+    ui.step();
+    EXPECT_EQ(list->getNameEdit()->getText(), narrowest);
 }
 
 TEST_F(PlayerDialogsTest, ChangeOfPlayerOpensThePlayerList) {
