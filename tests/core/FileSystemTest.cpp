@@ -570,9 +570,10 @@ TEST_F(FileSystemTest, WhatIsNoUserFileIsHeldFromTheStart) {
             std::filesystem::resize_file(path, uintmax_t(c.place == OVERSIZED ? oversized : MAX_USER_FILE_SIZE));
     }
     resetWriteFailures();
-    const size_t logged = std::filesystem::exists("error.log") ? TestSupport::readFileBytes("error.log").size() : 0;
+    auto logText = [] { return std::filesystem::exists("error.log") ? TestSupport::readFileBytes("error.log") : ""; };
+    const size_t logged = logText().size();
     auto fs = make();
-    const std::string log = TestSupport::readFileBytes("error.log").substr(logged);
+    const std::string log = logText().substr(logged);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = m_folders.userPath(c.name);
