@@ -4,7 +4,6 @@
 #include "engine/core/String.h"
 
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>

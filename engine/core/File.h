@@ -21,7 +21,7 @@ constexpr uint32_t OPEN_EXISTING = 3;
 // instead of ending the process with SIGXFSZ. A handler somebody installed stays.
 void ignoreFileSizeSignal();
 
-// Far above any user file the game writes (the largest, the editor's levels file, is some 100 kB):
+// Far above any user file the game writes (the largest, the editor's levels file, is about 120 kB):
 // a larger one is none of the game's making, and is neither read whole nor copied aside.
 constexpr int64_t MAX_USER_FILE_SIZE = int64_t(32) << 20;
 
