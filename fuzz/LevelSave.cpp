@@ -35,10 +35,10 @@ const char kLevelsXml[] = "<Levels><Level size=\"4 4\"><Rows><Row cells=\"1_17_2
 class cByteStream : public Engine::IDataStream {
 public:
     cByteStream(const uint8_t* data, size_t size) : m_bytes(data, data + size) {}
-    int32_t getSize() override { return int32_t(m_bytes.size()); }
-    int32_t seek(int32_t offset, int) override { return m_position = std::clamp(offset, 0, getSize()); }
+    int64_t getSize() override { return int64_t(m_bytes.size()); }
+    int32_t seek(int32_t offset, int) override { return m_position = std::clamp(offset, 0, size()); }
     int32_t read(void* buffer, int32_t count) override {
-        const int32_t n = std::max(0, std::min(count, getSize() - m_position));
+        const int32_t n = std::max(0, std::min(count, size() - m_position));
         std::memcpy(buffer, m_bytes.data() + m_position, size_t(n));
         m_position += n;
         return n;
@@ -52,6 +52,8 @@ public:
     const std::basic_string<uint8_t>& bytes() const { return m_bytes; }
 
 private:
+    int32_t size() const { return int32_t(m_bytes.size()); }
+
     std::basic_string<uint8_t> m_bytes;
     int32_t m_position = 0;
 };

@@ -25,7 +25,7 @@ const char* const kLevels = "<Levels><Level size=\"2 2\"/></Levels>";
 class cBytes : public Engine::IDataStream {
 public:
     cBytes(const uint8_t* data, size_t size) : m_data(data), m_size(int32_t(size)) {}
-    int32_t getSize() override { return m_size; }
+    int64_t getSize() override { return m_size; }
     int32_t seek(int32_t, int) override { return m_position; }
     int32_t read(void* buffer, int32_t count) override {
         int32_t n = std::min(count, m_size - m_position);

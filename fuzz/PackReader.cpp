@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             int32_t got;
             while (total < MAX_ENTRY_BYTES && (got = stream.read(buffer.data(), int32_t(buffer.size()))) > 0)
                 total += got;
-            stream.seek(stream.getSize() / 2, 0);
+            stream.seek(int32_t(stream.getSize() / 2), 0);
             stream.read(buffer.data(), 16);
             stream.seek(0, 0);
             stream.read(buffer.data(), 16);

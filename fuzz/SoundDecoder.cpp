@@ -13,7 +13,7 @@ namespace {
 class cBytesStream : public IDataStream {
 public:
     cBytesStream(const uint8_t* data, size_t size) : m_data(data), m_size(int32_t(size)) {}
-    int32_t getSize() override { return m_size; }
+    int64_t getSize() override { return m_size; }
     int32_t seek(int32_t offset, int origin) override {
         int64_t target = origin == 0 ? offset : origin == 1 ? int64_t(m_position) + offset : int64_t(m_size) + offset;
         if (target < 0 || target > m_size)

@@ -44,20 +44,22 @@ cFailureState& failures() {
 
 } // namespace
 
-int whyPathCannotBeWritten(const std::string& path) {
+std::string whyPathCannotBeWritten(const std::string& path) {
     if (g_writeFault != 0)
-        return g_writeFault;
+        return std::strerror(g_writeFault);
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         if (errno == ELOOP)
-            return ELOOP;
+            return std::strerror(ELOOP);
     } else if (S_ISDIR(info.st_mode)) {
-        return EISDIR;
+        return std::strerror(EISDIR);
+    } else if (!S_ISREG(info.st_mode)) {
+        return whyNotRegularFile(path);
     }
     // A folder not made yet is made by the write.
     if (::access(folderOf(path).c_str(), W_OK) != 0 && errno != ENOENT)
-        return errno;
-    return 0;
+        return std::strerror(errno);
+    return std::string();
 }
 
 void setWriteFault(int error) {
@@ -96,21 +98,25 @@ void resetWriteFailures() {
 cAtomicFile::cAtomicFile(const std::wstring& target, bool keepContents) {
     wideToUtf8(target, m_target);
     ignoreFileSizeSignal();
-    auto cantOpen = [&] {
-        const int error = errno ? errno : EIO;
-        logError("Can't open file \"" + m_target + "\". " + std::strerror(error));
-        noteWriteFailure(m_target, error);
+    auto cantOpenFor = [&](const std::string& reason) {
+        logError("Can't open file \"" + m_target + "\". " + reason);
+        noteWriteFailure(m_target, reason);
         return std::wstring(L"Can't open file \"" + target + L"\".");
     };
+    auto cantOpen = [&] { return cantOpenFor(std::strerror(errno ? errno : EIO)); };
 
     if (g_writeFault != 0 && g_writeFault != ENOSPC) {
         errno = g_writeFault;
         throw cantOpen();
     }
-    // The rename would replace a link that loops (a folder refuses it by itself).
+    // The rename would replace a link that loops, or a FIFO or a device (or the link to one),
+    // which are the player's to remove (a folder refuses it by itself).
     struct stat info {};
     if (::stat(m_target.c_str(), &info) != 0 && errno == ELOOP)
         throw cantOpen();
+    const std::string notRegular = whyNotRegularFile(m_target);
+    if (!notRegular.empty())
+        throw cantOpenFor(notRegular);
 
     int source = -1;
     if (keepContents) {

@@ -17,8 +17,8 @@ public:
     using CloseHandler = std::function<void(bool committed)>;
 
     // keepContents starts from a copy of the existing target (which must exist); otherwise the
-    // file starts empty. Throws the wide "Can't open file \"<target>\"." on failure; the log gets
-    // the system's reason.
+    // file starts empty. Throws the wide "Can't open file \"<target>\"." on failure, also where
+    // the target is not a regular file (a FIFO, a device); the log gets the reason.
     cAtomicFile(const std::wstring& target, bool keepContents);
     // Closes; a failure is logged to the "error" channel, never thrown.
     ~cAtomicFile() override;
@@ -41,10 +41,10 @@ private:
     CloseHandler m_onClose;
 };
 
-// Why a file cannot be written at path, as an errno value, or 0: a folder or a link that loops
-// where the file should be, or the injected fault. Writing nothing, it lets a reader tell early
-// that its file will not be saved.
-int whyPathCannotBeWritten(const std::string& path);
+// Why a file cannot be written at path, as the system's text or the game's, or empty: a folder,
+// a link that loops, a FIFO or a device where the file should be, or the injected fault. Writing
+// nothing, it lets a reader tell early that its file will not be saved.
+std::string whyPathCannotBeWritten(const std::string& path);
 
 // Makes every atomic write (and every delete of the user folder) fail with error, as a read-only
 // folder (EROFS) or a full disk (ENOSPC) would: at opening for the one, when the contents are

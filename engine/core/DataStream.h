@@ -1,7 +1,8 @@
 #pragma once
 
 // A byte stream over a plain file or one entry of a zip pack. Whoever receives a stream owns it;
-// deleting a stream closes it. Sizes and positions are 32-bit.
+// deleting a stream closes it. Sizes are 64-bit; positions and counts are 32-bit, as no format
+// the game reads reaches past 2 GiB.
 
 #include <cstdint>
 
@@ -13,7 +14,7 @@ public:
     enum { SEEK_FROM_START = 0, SEEK_FROM_CURRENT = 1, SEEK_FROM_END = 2 };
 
     virtual ~IDataStream() = default;
-    virtual int32_t getSize() = 0;
+    virtual int64_t getSize() = 0;
     // Returns the new position.
     virtual int32_t seek(int32_t offset, int origin) = 0;
     // Return the number of bytes transferred.

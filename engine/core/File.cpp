@@ -12,6 +12,8 @@
 
 namespace Engine {
 
+static_assert(sizeof(off_t) == 8, "file sizes past 2 GiB need a 64-bit off_t");
+
 namespace {
 
 bool retryable(int error) {
@@ -24,6 +26,22 @@ std::string utf8Path(const std::wstring& name) {
     return path;
 }
 
+const char* kindOf(mode_t mode) {
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISDIR(mode))
+        return "a folder";
+    return "something else";
+}
+
+std::string notRegularText(mode_t mode) {
+    return std::string("it is ") + kindOf(mode) + ", not a regular file";
+}
+
 // The text stays the caller's; the log gets it with the reason the system gave.
 void logOpenFailure(const std::string& path, uint32_t access, int error) {
     if (access & GENERIC_WRITE)
@@ -31,6 +49,13 @@ void logOpenFailure(const std::string& path, uint32_t access, int error) {
 }
 
 } // namespace
+
+std::string whyNotRegularFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))
+        return std::string();
+    return notRegularText(info.st_mode);
+}
 
 void ignoreFileSizeSignal() {
     struct sigaction current {};
@@ -49,10 +74,23 @@ int cFile::openDescriptor(const std::string& path, uint32_t access, uint32_t cre
         ignoreFileSizeSignal();
     if (creation == CREATE_ALWAYS)
         flags |= O_CREAT | O_TRUNC;
+    // A FIFO would wait for a writer (or a reader) for good.
+    flags |= O_NONBLOCK;
     int fd;
     do {
         fd = ::open(path.c_str(), flags, S_IRUSR | S_IWUSR);
-    } while (fd < 0 && retryable(errno));
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return fd;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        logError("The file \"" + path + "\" cannot be opened and is left as it is: " + notRegularText(info.st_mode));
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
@@ -77,20 +115,21 @@ cFile::~cFile() {
     closeDescriptor();
 }
 
-int32_t cFile::getSize() {
+int64_t cFile::getSize() {
     if (m_fd < 0)
         return 0;
     ::lseek(m_fd, 0, SEEK_SET);
-    off_t size = ::lseek(m_fd, 0, SEEK_END);
+    const off_t size = ::lseek(m_fd, 0, SEEK_END);
     ::lseek(m_fd, 0, SEEK_SET);
-    return static_cast<int32_t>(size);
+    return int64_t(size);
 }
 
 int32_t cFile::seek(int32_t offset, int origin) {
     if (m_fd < 0)
         return 0;
     int whence = origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : SEEK_SET;
-    return static_cast<int32_t>(::lseek(m_fd, offset, whence));
+    const off_t position = ::lseek(m_fd, offset, whence);
+    return position > INT32_MAX ? -1 : static_cast<int32_t>(position);
 }
 
 int32_t cFile::read(void* buffer, int32_t count) {

@@ -200,6 +200,15 @@ std::string userFilePath(IFileSystem& files, const std::string& name) {
     return shown + lowerCaseNarrow(name);
 }
 
+std::string whyNoUserFile(const std::string& path) {
+    std::string why = whyNotRegularFile(path);
+    std::error_code error;
+    const uintmax_t size = why.empty() ? fs::file_size(fs::path(path), error) : 0;
+    if (!error && size > uintmax_t(MAX_USER_FILE_SIZE))
+        why = "it holds " + std::to_string(size) + " bytes, more than any file the game writes";
+    return why;
+}
+
 bool setUserFileAside(IFileSystem& files, const std::string& name, const std::string& why) {
     const std::string shown = userFilePath(files, name);
     std::string badName;
@@ -241,6 +250,21 @@ cFileSystem::cFileSystem(const std::wstring& dataFolder, const std::string& pack
     std::vector<std::string> userFiles;
     std::vector<std::string> loops;
     listRelative(utf8(m_userFolder), "", userFiles, true, 0, &loops);
+    // A FIFO, a socket or a device, or a file far larger than the game writes (packs aside), is
+    // never opened: the name falls back as for a link that loops, and the thing stays as it is,
+    // never written over or deleted.
+    std::vector<std::string> usable;
+    for (const std::string& file : userFiles) {
+        const std::string path = utf8(m_userFolder) + file;
+        const std::string why = extensionOf(file) == m_packExtension ? whyNotRegularFile(path) : whyNoUserFile(path);
+        if (why.empty()) {
+            usable.push_back(file);
+            continue;
+        }
+        logError("The file \"" + path + "\" of the user folder cannot be opened and is left as it is: " + why);
+        m_held[lowerCaseNarrow(file)] = cHeldFile{file, why};
+    }
+    userFiles.swap(usable);
     registerNames(userFiles, USER_SOURCE, m_names);
     // As if it were not there: the shipped or a fresh file is used, and writes refuse the link.
     for (const std::string& loop : loops)
@@ -310,22 +334,24 @@ std::unique_ptr<IDataStream> cFileSystem::openRead(const std::string& name) {
 
 int32_t cFileSystem::readFile(const std::string& name, std::vector<uint8_t>& bytes) {
     std::unique_ptr<IDataStream> stream = openRead(name);
-    int32_t size = stream->getSize();
+    const int64_t size = stream->getSize();
     if (size == 0)
         return 0;
-    std::vector<uint8_t> data(size > 0 ? static_cast<size_t>(size) : 0);
-    if (size < 0 || stream->read(data.data(), size) != size)
+    if (size < 0 || size > INT32_MAX)
+        throw std::string("Can't read file \"" + name + "\"" + (size > 0 ? ": it is too large to read whole." : "."));
+    std::vector<uint8_t> data(static_cast<size_t>(size));
+    if (stream->read(data.data(), int32_t(size)) != size)
         throw std::string("Can't read file \"" + name + "\".");
     bytes.swap(data);
-    return size;
+    return int32_t(size);
 }
 
 std::unique_ptr<cFile> cFileSystem::openWrite(const std::string& name, bool create) {
     std::string key = lowerCaseNarrow(slashed(name));
     auto held = m_held.find(key);
     if (held != m_held.end()) {
-        const std::string path = utf8(m_userFolder) + held->second;
-        const std::string reason = "it is damaged and no copy of it could be kept";
+        const std::string path = utf8(m_userFolder) + held->second.path;
+        const std::string& reason = held->second.why;
         noteWriteFailure(path, reason);
         const std::string text = "Can't write file \"" + path + "\": " + reason + ".";
         logError(text);
@@ -406,7 +432,8 @@ void cFileSystem::holdUserFile(const std::string& name) {
     std::string key = lowerCaseNarrow(slashed(name));
     auto it = m_names.find(key);
     const bool userFile = it != m_names.end() && it->second.source == USER_SOURCE;
-    m_held.emplace(key, userFile ? it->second.path : userPathFor(key));
+    m_held.emplace(
+        key, cHeldFile{userFile ? it->second.path : userPathFor(key), "it is damaged and no copy of it could be kept"});
     forgetUserFile(key);
 }
 
@@ -449,8 +476,8 @@ void cFileSystem::listFolder(const std::wstring& folder, std::vector<std::wstrin
 bool cFileSystem::pathExists(const std::string& path) {
     int fd;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && (errno == EAGAIN || errno == EINTR));
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return false;
     ::close(fd);
@@ -492,9 +519,9 @@ bool cFileSystem::moveOrCopy(const std::wstring& source, const std::wstring& des
         cFile in(source, GENERIC_READ, OPEN_EXISTING);
         cAtomicFile out(target, false);
         std::vector<char> chunk(131072);
-        int32_t left = in.getSize();
+        int64_t left = in.getSize();
         while (left > 0) {
-            int32_t want = std::min<int32_t>(left, static_cast<int32_t>(chunk.size()));
+            const int32_t want = int32_t(std::min<int64_t>(left, int64_t(chunk.size())));
             int32_t got = in.read(chunk.data(), want);
             if (got <= 0 || out.write(chunk.data(), got) != got)
                 return false;

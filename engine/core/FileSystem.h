@@ -92,6 +92,10 @@ eBadCopy keepBadCopy(IFileSystem& files, const std::string& name, std::string* c
 bool isBadCopyName(const std::string& name);
 // Where the player finds a user-folder file on disk: the user folder + the lower-cased name.
 std::string userFilePath(IFileSystem& files, const std::string& name);
+// Why the user file at path is none the game opens: not a regular file (a FIFO, a socket, a
+// device), or larger than MAX_USER_FILE_SIZE; empty when it may be opened (or is not there). Such
+// a file is held from the start (holdUserFile) and logged.
+std::string whyNoUserFile(const std::string& path);
 // A user file that reads but holds a value it may not (one that does not parse as its type or lies
 // outside what the file may hold) goes as a malformed one: kept beside as "<name>.bad", logged with
 // its path and why, and deleted so that the file it shadowed (or none) stands for the name. False
@@ -148,8 +152,14 @@ private:
     std::wstring m_userFolder;
     NameMap m_names;
     NameMap m_baseNames;
-    // Held user files: the lower-case name, and the path on disk.
-    std::map<std::string, std::string> m_held;
+    struct cHeldFile {
+        // As spelled on disk, in the user folder.
+        std::string path;
+        // Why it is held, for the write refused.
+        std::string why;
+    };
+    // Held user files by lower-case name.
+    std::map<std::string, cHeldFile> m_held;
     std::set<std::string> m_packs;
     std::string m_packExtension;
     PackFilter m_packFilter;

@@ -107,8 +107,8 @@ cPackStream::~cPackStream() {
     close();
 }
 
-int32_t cPackStream::getSize() {
-    return static_cast<int32_t>(m_size);
+int64_t cPackStream::getSize() {
+    return int64_t(m_size);
 }
 
 int32_t cPackStream::read(void* buffer, int32_t count) {

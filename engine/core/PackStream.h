@@ -37,7 +37,7 @@ public:
     cPackStream(const cPackStream&) = delete;
     cPackStream& operator=(const cPackStream&) = delete;
 
-    int32_t getSize() override;
+    int64_t getSize() override;
     int32_t seek(int32_t offset, int origin) override;
     int32_t read(void* buffer, int32_t count) override;
     // Always 0: packs are read-only.

@@ -40,6 +40,10 @@ public:
     void setValue(const std::wstring& s, const std::wstring& k, int v) override { set(s, k, v); }
     void setValue(const std::wstring& s, const std::wstring& k, bool v) override { set(s, k, v); }
 
+    // As getValue, for a number the file may hold only from low to high: one outside goes as a
+    // value that does not parse (kept aside, logged, the key emptied) and the caller's value stays.
+    bool getValueWithin(const std::wstring& section, const std::wstring& key, int& out, int low, int high);
+
 protected:
     // A value of the user's file that does not parse: the file is copied aside (keepBadCopy, once) and
     // the value logged with its path; the key then holds no text, so the caller's default is used
@@ -50,6 +54,9 @@ private:
     // Writes the file: to a temporary file beside it, then renamed over it. Throws on failure,
     // leaving the old file as it was.
     void save();
+    // The user's file is copied aside (once), the value logged with why, and the key emptied.
+    void setValueAside(const std::wstring& section, const std::wstring& key, const std::wstring& text,
+                       const std::string& why);
 
     // The copy kept of the user's file, or empty.
     std::string m_copyName;

@@ -412,16 +412,16 @@ void cXmlDocument::loadFile(const std::string& path) {
 }
 
 bool cXmlDocument::parseStream(IDataStream& stream) {
-    int32_t size = stream.getSize();
-    if (size <= 0) {
+    const int64_t size = stream.getSize();
+    if (size <= 0 || size > INT32_MAX) {
         clear();
-        setErrorText("empty file");
+        setErrorText(size > 0 ? "the file is too large to read whole" : "empty file");
         return false;
     }
     // The file's bytes live only while it is parsed: a buffer kept for the next parse held a
     // zeroed megabyte for the program's life, for files of 60 kB at most.
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (stream.read(bytes.data(), size) != size) {
+    if (stream.read(bytes.data(), int32_t(size)) != size) {
         clear();
         setErrorText("the file could not be read whole");
         return false;

@@ -153,15 +153,15 @@ cGraphicsDevice::~cGraphicsDevice() {
 }
 
 void cGraphicsDevice::readSettings() {
-    if (cSettings* settings = getSettings()) {
-        settings->getValue(L"graphics", L"width", m_screenSize.x);
-        settings->getValue(L"graphics", L"height", m_screenSize.y);
-        settings->getValue(L"graphics", L"fullscreen", m_fullscreen);
-        settings->getValue(L"graphics", L"reserve_sprite_count", m_reserveSpriteCount);
-    }
-    // A logical size of 0 or less would divide by zero in the fit.
-    m_screenSize.x = std::max(1, m_screenSize.x);
-    m_screenSize.y = std::max(1, m_screenSize.y);
+    cSettings* settings = getSettings();
+    if (!settings)
+        return;
+    settings->getValueWithin(L"graphics", L"width", m_screenSize.x, MIN_SCREEN_WIDTH, MAX_SCREEN_SIDE);
+    settings->getValueWithin(L"graphics", L"height", m_screenSize.y, MIN_SCREEN_HEIGHT, MAX_SCREEN_SIDE);
+    settings->getValue(L"graphics", L"fullscreen", m_fullscreen);
+    int reserve = int(m_reserveSpriteCount);
+    settings->getValueWithin(L"graphics", L"reserve_sprite_count", reserve, 1, int(cSpriteBatch::MAX_RESERVED_SPRITES));
+    m_reserveSpriteCount = unsigned(reserve);
 }
 
 void cGraphicsDevice::readConstants() {

@@ -144,6 +144,14 @@ public:
 
     // Resets that may fail in a row before the device gives up.
     static constexpr int MAX_RESET_ATTEMPTS = 100;
+    // The window sizes the settings may hold. The layouts are drawn for 1024x768 from the top
+    // left; below 800x600 the front end's own buttons (the main menu's Exit, the options' OK) leave
+    // the window. A side past 8192 is more than any OpenGL 3.3 device is sure to make its back
+    // buffer, and more than any display shows; a window larger than the desktop keeps its top left
+    // corner, where the layouts lie, on it.
+    static constexpr int MIN_SCREEN_WIDTH = 800;
+    static constexpr int MIN_SCREEN_HEIGHT = 600;
+    static constexpr int MAX_SCREEN_SIDE = 8192;
 
 private:
     void construct();

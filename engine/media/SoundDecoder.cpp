@@ -35,7 +35,7 @@ eFormat detect(IDataStream& stream) {
 class cByteStream : public IDataStream {
 public:
     explicit cByteStream(const std::vector<uint8_t>& bytes) : m_bytes(bytes) {}
-    int32_t getSize() override { return int32_t(m_bytes.size()); }
+    int64_t getSize() override { return int64_t(m_bytes.size()); }
     int32_t seek(int32_t offset, int origin) override {
         const int64_t base = origin == SEEK_FROM_CURRENT ? m_position
                              : origin == SEEK_FROM_END   ? int64_t(m_bytes.size())

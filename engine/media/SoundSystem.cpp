@@ -43,8 +43,8 @@ void cSoundSystem::start() {
     m_mixer = std::make_unique<cSoundMixer>();
     m_output->start(*m_mixer);
     if (cSettings* settings = getSettings()) {
-        settings->getValue(L"Sound", L"Music", m_musicVolume);
-        settings->getValue(L"Sound", L"Sound", m_soundVolume);
+        settings->getValueWithin(L"Sound", L"Music", m_musicVolume, 0, MAX_VOLUME);
+        settings->getValueWithin(L"Sound", L"Sound", m_soundVolume, 0, MAX_VOLUME);
     }
     setMusicVolume(m_musicVolume);
     setSoundVolume(m_soundVolume);

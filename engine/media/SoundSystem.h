@@ -82,6 +82,8 @@ public:
     // Stops the workers; what was not taken is dropped.
     void endPrefetch();
 
+    // Volumes run from 0 to this, in the settings as on the sliders.
+    static constexpr int MAX_VOLUME = 100;
     // The group volume handed to the mixer for a volume as set: the whole part of
     // approxSqrt(volume / 100) * 100, the volume taken within 0-100.
     static int appliedVolume(int volume);

@@ -17,9 +17,6 @@ using namespace Platform;
 
 namespace {
 
-// Sprites the buffers may grow to; beyond it a frame drops further quads.
-constexpr unsigned MAX_RESERVED_SPRITES = 1u << 20;
-
 uint32_t alphaReference(const cBatchRecord& record) {
     if (record.renderType & RENDER_ALPHA_REF_160)
         return 0xA0;

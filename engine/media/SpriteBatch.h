@@ -87,6 +87,8 @@ public:
     static constexpr unsigned MAX_SUBDIVISION = 127;
     // Vertices one record may span, so that its 16-bit indices never overflow.
     static constexpr uint32_t MAX_RECORD_VERTICES = 65536;
+    // Sprites the buffers may grow to; beyond it a frame drops further quads.
+    static constexpr unsigned MAX_RESERVED_SPRITES = 1u << 20;
 
     explicit cSpriteBatch(cTextureFactory& factory) : m_factory(factory) {}
     ~cSpriteBatch();

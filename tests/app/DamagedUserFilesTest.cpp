@@ -6,6 +6,7 @@
 // "<name>.bad" where it held something, and error.log names it. Files whose use another file
 // decides (the level save, which the player's file offers) outlive a level left half-way.
 
+#include "engine/core/Application.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/ProfileManager.h"
 #include "engine/gui/EditBox.h"
@@ -13,6 +14,8 @@
 #include "engine/gui/SelectUserDialog.h"
 #include "engine/gui/TextButton.h"
 #include "engine/gui/TextureTextButton.h"
+#include "engine/media/GraphicsDevice.h"
+#include "engine/media/SoundSystem.h"
 #include "engine/platform/KeyCodes.h"
 #include "engine/platform/headless/HeadlessMessageBox.h"
 #include "game/development/DevelopmentView.h"
@@ -31,6 +34,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using EndToEnd::GameRun;
@@ -79,13 +83,22 @@ std::string readIfThere(const fs::path& path) {
     return fs::exists(path) ? TestSupport::readFileBytes(path.string()) : std::string();
 }
 
+// The text of a file the game writes (UTF-16LE).
+std::wstring readUtf16(const fs::path& file, bool* mark = nullptr) {
+    const std::string bytes = TestSupport::readFileBytes(file.string());
+    const bool marked = bytes.compare(0, 2, "\xFF\xFE") == 0;
+    if (mark)
+        *mark = marked;
+    std::wstring text;
+    for (size_t i = marked ? 2 : 0; i + 1 < bytes.size(); i += 2)
+        text += wchar_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
+    return text;
+}
+
 // Replaces the first text matching what in a file the game writes (UTF-16LE); the new bytes.
 std::string editUtf16(const fs::path& file, const std::wstring& what, const std::wstring& by) {
-    const std::string bytes = TestSupport::readFileBytes(file.string());
-    const bool mark = bytes.compare(0, 2, "\xFF\xFE") == 0;
-    std::wstring text;
-    for (size_t i = mark ? 2 : 0; i + 1 < bytes.size(); i += 2)
-        text += wchar_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
+    bool mark = false;
+    const std::wstring text = readUtf16(file, &mark);
     const std::wstring changed =
         std::regex_replace(text, std::wregex(what), by, std::regex_constants::format_first_only);
     EXPECT_NE(changed, text) << "the text to change is in " << file;
@@ -408,10 +421,11 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, DamagedUserFilesTest,
 
 // A user file that reads but holds what it may not (a value that does not parse as its type or
 // overflows it, an ID of 0), a counter out of range (used clamped), a levels file with fewer
-// levels than the player reached, a path the game cannot use (a link that loops, a folder in the
-// file's place), a user folder the game cannot write at all, and a damaged file on a full disk
-// (no copy of it can be kept): after two starts the player's progress in every other file is
-// whole, the damaged file is kept (as ".bad", or left where it is), error.log names it, and where
+// levels than the player reached, a path the game cannot use (a link that loops, a folder, a FIFO,
+// a link to a device or a file far larger than any the game writes in the file's place: none is
+// opened, read whole or copied, so nothing waits on a FIFO), a user folder the game cannot write
+// at all, and a damaged file on a full disk (no copy of it can be kept): after two starts the player's progress in
+// every other file is whole, the damaged file is kept (as ".bad", or left where it is), error.log names it, and where
 // the game could not write, the player was told so once.
 enum eFault {
     UNPARSABLE,
@@ -423,7 +437,10 @@ enum eFault {
     FOLDER,
     READ_ONLY,
     FULL_DISK,
-    DAMAGED_ON_FULL_DISK
+    DAMAGED_ON_FULL_DISK,
+    FIFO,
+    DEVICE,
+    OVERSIZED
 };
 
 const char* const FAULT_NAMES[] = {"a value that does not parse",
@@ -435,7 +452,13 @@ const char* const FAULT_NAMES[] = {"a value that does not parse",
                                    "a folder in its place",
                                    "a read-only user folder",
                                    "a full disk",
-                                   "a damaged file on a full disk"};
+                                   "a damaged file on a full disk",
+                                   "a FIFO in its place",
+                                   "a link to a device in its place",
+                                   "a file far larger than the game writes"};
+
+// A sparse file: it costs no disk.
+const uintmax_t OVERSIZED_BYTES = uintmax_t(1) << 31;
 
 struct FaultCase {
     eKind kind;
@@ -460,14 +483,16 @@ protected:
     fs::path userPath(const std::string& name) const { return fs::path(base()) / "Meadow" / name; }
     std::string base() const { return m_home.file("user"); }
 
-    // Every file of the user folder with its bytes.
+    // Every file of the user folder with its bytes (a file far larger than the game writes, with
+    // its size).
     std::map<std::string, std::string> snapshot() const {
         std::map<std::string, std::string> files;
         std::error_code error;
         for (const auto& entry : fs::recursive_directory_iterator(userPath("")))
             if (entry.is_regular_file(error))
                 files[fs::relative(entry.path(), userPath("")).string()] =
-                    TestSupport::readFileBytes(entry.path().string());
+                    entry.file_size() >= OVERSIZED_BYTES ? std::to_string(entry.file_size()) + " bytes"
+                                                         : TestSupport::readFileBytes(entry.path().string());
         return files;
     }
 
@@ -502,6 +527,17 @@ protected:
             fs::remove(file);
             fs::create_directory(file);
             return std::string();
+        case FIFO:
+            fs::remove(file);
+            EXPECT_EQ(::mkfifo(file.c_str(), 0600), 0);
+            return std::string();
+        case DEVICE:
+            fs::remove(file);
+            fs::create_symlink("/dev/zero", file);
+            return std::string();
+        case OVERSIZED:
+            fs::resize_file(file, OVERSIZED_BYTES);
+            return std::string();
         case READ_ONLY:
         case FULL_DISK:
             return std::string();
@@ -534,6 +570,16 @@ protected:
             break;
         case FOLDER:
             EXPECT_TRUE(fs::is_directory(file)) << "the folder is not written over";
+            break;
+        case FIFO:
+            EXPECT_TRUE(fs::is_fifo(fs::symlink_status(file))) << "the FIFO is not written over";
+            break;
+        case DEVICE:
+            EXPECT_TRUE(fs::is_symlink(file)) << "the link is not written over";
+            break;
+        case OVERSIZED:
+            EXPECT_EQ(fs::file_size(file), OVERSIZED_BYTES) << "the file is not written over";
+            EXPECT_FALSE(fs::exists(file.string() + ".bad")) << "nor copied aside";
             break;
         case READ_ONLY:
         case FULL_DISK:
@@ -580,6 +626,18 @@ TEST_F(UnusableUserFilesTest, TheGameGoesOnAndKeepsWhatOtherFilesHold) {
         {SETTINGS, DAMAGED_ON_FULL_DISK, nullptr, nullptr, "not written over (no copy of it can be kept)"},
         {LEVEL_SAVE, DAMAGED_ON_FULL_DISK, nullptr, nullptr, "not written over (no copy of it can be kept)"},
         {USER_LEVELS, DAMAGED_ON_FULL_DISK, nullptr, nullptr, "not written over (no copy of it can be kept)"},
+        {PLAYER_LIST, DEVICE, nullptr, nullptr, "cannot be opened and is left as it is: it is a device"},
+        {PLAYER_FILE, DEVICE, nullptr, nullptr, "cannot be opened and is left as it is: it is a device"},
+        {SETTINGS, DEVICE, nullptr, nullptr, "cannot be opened and is left as it is: it is a device"},
+        {LEVEL_SAVE, DEVICE, nullptr, nullptr, "cannot be opened and is left as it is: it is a device"},
+        {USER_LEVELS, DEVICE, nullptr, nullptr, "cannot be opened and is left as it is: it is a device"},
+        {PLAYER_FILE, OVERSIZED, nullptr, nullptr, "it holds 2147483648 bytes, more than any file the game writes"},
+        // Last: before the fix, the first of them waited for good.
+        {PLAYER_LIST, FIFO, nullptr, nullptr, "cannot be opened and is left as it is: it is a FIFO"},
+        {PLAYER_FILE, FIFO, nullptr, nullptr, "cannot be opened and is left as it is: it is a FIFO"},
+        {SETTINGS, FIFO, nullptr, nullptr, "cannot be opened and is left as it is: it is a FIFO"},
+        {LEVEL_SAVE, FIFO, nullptr, nullptr, "cannot be opened and is left as it is: it is a FIFO"},
+        {USER_LEVELS, FIFO, nullptr, nullptr, "cannot be opened and is left as it is: it is a FIFO"},
     };
     Platform::cHeadlessMessageBox& boxes = Platform::getHeadlessMessageBox();
     for (const FaultCase& c : cases) {
@@ -588,7 +646,9 @@ TEST_F(UnusableUserFilesTest, TheGameGoesOnAndKeepsWhatOtherFilesHold) {
         const std::string bytes = damage(c);
         const bool wholeFolder = c.fault == READ_ONLY || c.fault == FULL_DISK || c.fault == DAMAGED_ON_FULL_DISK;
         // The game writes these files while it runs: where it cannot, the player is told.
-        const bool unwritable = wholeFolder || ((c.fault == LOOP || c.fault == FOLDER) && c.kind != USER_LEVELS);
+        const bool inPlace =
+            c.fault == LOOP || c.fault == FOLDER || c.fault == FIFO || c.fault == DEVICE || c.fault == OVERSIZED;
+        const bool unwritable = wholeFolder || (inPlace && c.kind != USER_LEVELS);
         // The player's file cannot be used: the player starts again.
         const bool playerFileLost =
             c.kind == PLAYER_FILE && c.fault != OUT_OF_RANGE && c.fault != READ_ONLY && c.fault != FULL_DISK;
@@ -696,6 +756,72 @@ TEST_F(UnusableUserFilesTest, TheGameGoesOnAndKeepsWhatOtherFilesHold) {
         EXPECT_NE(log.find(wholeFolder ? userPath("").string() : userPath(name).string()), std::string::npos)
             << "error.log names the file: " << log;
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    }
+}
+
+// A number of the settings outside what the file may hold (a window side of 0, negative or past
+// what any device makes, a sprite reserve below one, a volume past 100): the start works in a sane
+// window on the default, the file is kept as ".bad" and error.log says why, and what is written
+// back is the default, never the value the file held, which the next start reads as it is.
+TEST_F(UnusableUserFilesTest, ASettingOutsideItsBoundsGoesAsideAndTheDefaultIsWritten) {
+    ASSERT_EQ(PlayedFolder::get().failure(), "") << "the played folder could not be made";
+    struct Case {
+        const wchar_t* what;
+        const wchar_t* by;
+        // As error.log and the file name it.
+        const char* value;
+        // The window at both starts.
+        int width, height;
+    };
+    const Case cases[] = {
+        {L"width=\"[0-9]+\"", L"width=\"0\"", "graphics width=\"0\"", 800, 768},
+        {L"height=\"[0-9]+\"", L"height=\"-600\"", "graphics height=\"-600\"", 1024, 600},
+        {L"width=\"[0-9]+\"", L"width=\"100000\"", "graphics width=\"100000\"", 800, 768},
+        {L"reserve_sprite_count=\"[0-9]+\"", L"reserve_sprite_count=\"-5\"", "graphics reserve_sprite_count=\"-5\"",
+         1024, 768},
+        {L"<main>", L"<main><Sound Music=\"250\" />", "Sound Music=\"250\"", 1024, 768},
+    };
+    const fs::path settings = userPath(fileOf(SETTINGS));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        fs::remove_all(base());
+        fs::create_directories(base());
+        fs::copy(PlayedFolder::get().path(), base(), fs::copy_options::recursive);
+        const std::string bytes = editUtf16(settings, c.what, c.by);
+        const size_t logged = readIfThere("error.log").size();
+        for (int32_t start = 1; start <= 2; ++start) {
+            SCOPED_TRACE("start " + std::to_string(start));
+            {
+                GameRun run(base(), true);
+                ScriptedPlayer player(run);
+                ASSERT_TRUE(player.reachFrontEnd()) << player.describe();
+                ASSERT_TRUE(player.menuShown()) << player.describe();
+                Engine::IGraphicsDevice* graphics = Engine::getGraphicsDevice();
+                EXPECT_EQ(graphics->getScreenWidth(), c.width);
+                EXPECT_EQ(graphics->getScreenHeight(), c.height);
+                int width = 0, height = 0;
+                Engine::getApplication()->getWindow()->getClientSize(width, height);
+                EXPECT_EQ(width, c.width);
+                EXPECT_EQ(height, c.height);
+                EXPECT_LT(graphics->getReserveSpriteCount(), Engine::cSpriteBatch::MAX_RESERVED_SPRITES);
+                EXPECT_EQ(Engine::getSoundSystem()->getMusicVolume(), Engine::cSoundSystem::MAX_VOLUME);
+            }
+            EXPECT_EQ(readIfThere(settings.string() + ".bad"), bytes) << "kept beside as .bad";
+            EXPECT_FALSE(fs::exists(settings.string() + ".bad.2")) << "the file written back is used as it is";
+            const std::wstring written = readUtf16(settings);
+            EXPECT_EQ(written.find(c.by), std::wstring::npos) << "never written back";
+            for (const auto& [key, value] : {std::pair{L"width", c.width}, std::pair{L"height", c.height}})
+                EXPECT_NE(written.find(std::wstring(key) + L"=\"" + std::to_wstring(value) + L"\""), std::wstring::npos)
+                    << key;
+            std::wsmatch reserve;
+            ASSERT_TRUE(std::regex_search(written, reserve, std::wregex(L"reserve_sprite_count=\"([0-9]+)\"")));
+            EXPECT_LT(std::stoul(reserve[1].str()), Engine::cSpriteBatch::MAX_RESERVED_SPRITES);
+        }
+        const std::string log = readIfThere("error.log").substr(logged);
+        const std::string line = "The file \"" + settings.string() + "\" of the user folder holds " + c.value +
+                                 ", which lies outside what it may hold";
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << "once: " << log;
     }
 }
 

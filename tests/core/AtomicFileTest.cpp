@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,39 +145,51 @@ TEST(AtomicFileTest, FailedOpenKeepsItsTextAndLogsTheReason) {
     EXPECT_NE(log.find("Can't open file \"" + path + "\". No such file or directory"), std::string::npos) << log;
 }
 
-// What stands where the file should be, or a folder that cannot take it: the write fails, nothing
-// there is replaced, no temporary file stays, and the first failure is kept for the player once.
+// What stands where the file should be (a link that loops, a FIFO, a link to a device), or a folder
+// that cannot take it: the write fails, nothing there is replaced, no temporary file stays, and
+// the first failure is kept for the player once.
 TEST(AtomicFileTest, WhatCannotBeWrittenIsNeverReplacedAndTheFirstFailureIsKept) {
+    enum ePlace { FILE_THERE, LOOP, FIFO, DEVICE };
     struct Case {
         const char* what;
         int fault;
-        bool loop;
+        ePlace place;
         const char* reason;
     };
     const Case cases[] = {
-        {"a link that loops", 0, true, "Too many levels of symbolic links"},
-        {"a read-only folder", EROFS, false, "Read-only file system"},
-        {"a full disk", ENOSPC, false, "No space left on device"},
+        {"a link that loops", 0, LOOP, "Too many levels of symbolic links"},
+        {"a FIFO", 0, FIFO, "it is a FIFO, not a regular file"},
+        {"a link to a device", 0, DEVICE, "it is a device, not a regular file"},
+        {"a read-only folder", EROFS, FILE_THERE, "Read-only file system"},
+        {"a full disk", ENOSPC, FILE_THERE, "No space left on device"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
         const std::string path = folder.file("profile.xml");
-        if (c.loop)
+        if (c.place == LOOP)
             std::filesystem::create_symlink("profile.xml", path);
+        else if (c.place == FIFO)
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else if (c.place == DEVICE)
+            std::filesystem::create_symlink("/dev/null", path);
         else
             folder.write("profile.xml", "saved progress");
         resetWriteFailures();
         setWriteFault(c.fault);
-        EXPECT_NE(whyPathCannotBeWritten(path), 0);
+        EXPECT_EQ(whyPathCannotBeWritten(path), c.reason);
         EXPECT_ANY_THROW({
             cAtomicFile file(wide(path), false);
             file.write("new", 3);
             file.close();
         });
         setWriteFault(0);
-        if (c.loop)
-            EXPECT_TRUE(std::filesystem::is_symlink(path));
+        std::error_code error;
+        const auto status = std::filesystem::symlink_status(path, error);
+        if (c.place == FIFO)
+            EXPECT_TRUE(std::filesystem::is_fifo(status));
+        else if (c.place != FILE_THERE)
+            EXPECT_TRUE(std::filesystem::is_symlink(status));
         else
             EXPECT_EQ(folder.read("profile.xml"), "saved progress");
         EXPECT_EQ(fileCount(folder), 1u);
@@ -185,7 +198,7 @@ TEST(AtomicFileTest, WhatCannotBeWrittenIsNeverReplacedAndTheFirstFailureIsKept)
         EXPECT_EQ(failure.path, path);
         EXPECT_EQ(failure.reason, c.reason);
         EXPECT_FALSE(takeWriteFailure(failure)) << "the player is told once";
-        if (!c.loop) {
+        if (c.place == FILE_THERE) {
             // Writable again: the next write goes through.
             cAtomicFile file(wide(path), false);
             file.write("new", 3);

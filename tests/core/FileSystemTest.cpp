@@ -537,3 +537,82 @@ TEST_F(FileSystemTest, AHeldUserFileIsNeitherWrittenOverNorDeleted) {
     EXPECT_EQ(readAll(*fs, "sys/settings.xml"), "damaged");
     EXPECT_TRUE(fs->deleteFile("profiles/00000001.save"));
 }
+
+// What stands in a user file's place but is none the game opens (a FIFO, a link to a device, a
+// file far larger than any the game writes) is held from the start, never opened, read or copied:
+// its name falls back to the shipped file (or none), the log names it and why, writes and deletes
+// refuse it, and it is left as it is. A file within the limit is used.
+TEST_F(FileSystemTest, WhatIsNoUserFileIsHeldFromTheStart) {
+    enum ePlace { FIFO, DEVICE, OVERSIZED, WITHIN };
+    struct Case {
+        ePlace place;
+        const char* name;
+        const char* why;
+    };
+    const Case cases[] = {
+        {DEVICE, "profiles/profiles.xml", "it is a device, not a regular file"},
+        {OVERSIZED, "profiles/00000001.save", "it holds 2147483648 bytes, more than any file the game writes"},
+        {WITHIN, "meadow/model/gamelevels.xml", nullptr},
+        {FIFO, "sys/settings.xml", "it is a FIFO, not a regular file"},
+    };
+    const int64_t oversized = int64_t(1) << 31;
+    for (const Case& c : cases) {
+        const std::string path = m_folders.userPath(c.name);
+        m_folders.writeData(c.name, "shipped");
+        m_folders.writeUser(c.name, "");
+        if (c.place != WITHIN && c.place != OVERSIZED)
+            std::filesystem::remove(path);
+        if (c.place == FIFO)
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else if (c.place == DEVICE)
+            std::filesystem::create_symlink("/dev/zero", path);
+        else
+            std::filesystem::resize_file(path, uintmax_t(c.place == OVERSIZED ? oversized : MAX_USER_FILE_SIZE));
+    }
+    resetWriteFailures();
+    auto logText = [] { return std::filesystem::exists("error.log") ? TestSupport::readFileBytes("error.log") : ""; };
+    const size_t logged = logText().size();
+    auto fs = make();
+    const std::string log = logText().substr(logged);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = m_folders.userPath(c.name);
+        if (c.place == WITHIN) {
+            EXPECT_TRUE(fs->isUserFile(c.name));
+            EXPECT_EQ(fs->openRead(c.name)->getSize(), MAX_USER_FILE_SIZE);
+            EXPECT_EQ(log.find(path), std::string::npos) << log;
+            continue;
+        }
+        EXPECT_FALSE(fs->isUserFile(c.name));
+        EXPECT_EQ(readAll(*fs, c.name), "shipped");
+        EXPECT_NE(
+            log.find("The file \"" + path + "\" of the user folder cannot be opened and is left as it is: " + c.why),
+            std::string::npos)
+            << log;
+        EXPECT_EQ(thrownText([&] { fs->openWrite(c.name, true); }),
+                  "Can't write file \"" + path + "\": " + c.why + ".");
+        EXPECT_FALSE(fs->deleteFile(c.name));
+        const auto status = std::filesystem::symlink_status(path);
+        EXPECT_TRUE(c.place == FIFO     ? std::filesystem::is_fifo(status)
+                    : c.place == DEVICE ? std::filesystem::is_symlink(status)
+                                        : std::filesystem::file_size(path) == uintmax_t(oversized));
+    }
+    cWriteFailure failure;
+    ASSERT_TRUE(takeWriteFailure(failure));
+    EXPECT_EQ(failure.path, m_folders.userPath(cases[0].name));
+    EXPECT_EQ(failure.reason, cases[0].why);
+    resetWriteFailures();
+}
+
+// A data file larger than a whole read can hold is refused by readFile, not read as empty.
+TEST_F(FileSystemTest, ReadFileRefusesWhatItCannotReadWhole) {
+    for (const int64_t size : {int64_t(1) << 31, int64_t(1) << 32}) {
+        SCOPED_TRACE(size);
+        m_folders.writeData("huge.bin", "");
+        std::filesystem::resize_file(m_folders.dataPath("huge.bin"), uintmax_t(size));
+        auto fs = make();
+        std::vector<uint8_t> bytes;
+        EXPECT_EQ(thrownText([&] { fs->readFile("huge.bin", bytes); }),
+                  "Can't read file \"huge.bin\": it is too large to read whole.");
+    }
+}

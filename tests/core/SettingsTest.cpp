@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace Engine;
 using TestSupport::FileServices;
@@ -319,19 +320,33 @@ TEST_F(SettingsTest, AValueThatDoesNotParseKeepsTheFileAsideAndUsesTheDefault) {
     }
 }
 
-// A link that loops or a folder where the user's file should be: the defaults are read, the
-// player is to be told at the start that the settings will not be saved, and nothing there is
-// replaced at the end.
+// A link that loops, a folder, a FIFO, a link to a device or a file far larger than the game
+// writes where the user's file should be: the defaults are read, the player is to be told at the
+// start that the settings will not be saved, and nothing there is replaced at the end.
 TEST_F(SettingsTest, APathThatCannotBeUsedGivesTheDefaultsAndIsLeftAlone) {
-    for (bool loop : {true, false}) {
-        SCOPED_TRACE(loop ? "loop" : "folder");
+    enum ePlace { LOOP, FOLDER, FIFO, DEVICE, OVERSIZED };
+    const std::pair<ePlace, const char*> places[] = {{LOOP, "Too many levels of symbolic links"},
+                                                     {FOLDER, "Is a directory"},
+                                                     {FIFO, "it is a FIFO, not a regular file"},
+                                                     {DEVICE, "it is a device, not a regular file"},
+                                                     {OVERSIZED, "more than any file the game writes"}};
+    for (const auto& [place, why] : places) {
+        SCOPED_TRACE(why);
         FileServices services;
         const std::string path = services.userPath(kSettings);
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        if (loop)
+        if (place == LOOP)
             std::filesystem::create_symlink("settings.xml", path);
-        else
+        else if (place == FOLDER)
             std::filesystem::create_directory(path);
+        else if (place == FIFO)
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else if (place == DEVICE)
+            std::filesystem::create_symlink("/dev/zero", path);
+        else {
+            services.writeUser(kSettings, "");
+            std::filesystem::resize_file(path, uintmax_t(MAX_USER_FILE_SIZE) + 1);
+        }
         services.writeData(kSettings, "<settings><graphics width=\"800\"/></settings>");
         services.start();
         resetWriteFailures();
@@ -344,9 +359,57 @@ TEST_F(SettingsTest, APathThatCannotBeUsedGivesTheDefaultsAndIsLeftAlone) {
             cWriteFailure failure;
             ASSERT_TRUE(takeWriteFailure(failure));
             EXPECT_EQ(failure.path, path);
+            EXPECT_NE(failure.reason.find(why), std::string::npos) << failure.reason;
             EXPECT_NO_THROW(settings.reset());
         }
-        EXPECT_TRUE(loop ? std::filesystem::is_symlink(path) : std::filesystem::is_directory(path));
+        const auto status = std::filesystem::symlink_status(path);
+        EXPECT_TRUE(place == LOOP || place == DEVICE ? std::filesystem::is_symlink(status)
+                    : place == FOLDER                ? std::filesystem::is_directory(status)
+                    : place == FIFO                  ? std::filesystem::is_fifo(status)
+                                    : std::filesystem::file_size(path) == uintmax_t(MAX_USER_FILE_SIZE) + 1);
+        EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
         resetWriteFailures();
+    }
+}
+
+// A number the file may hold only within bounds (a window's side, a volume): one outside goes as a
+// value that does not parse (the file is kept as ".bad", the value logged, the caller's default
+// used and written), the bounds themselves are used.
+TEST_F(SettingsTest, ANumberOutsideItsBoundsKeepsTheFileAsideAndUsesTheDefault) {
+    struct Case {
+        const char* text;
+        int used;
+    };
+    const Case cases[] = {{"0", 1024}, {"-600", 1024}, {"100000", 1024}, {"800", 800}, {"8192", 8192}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        FileServices services;
+        const std::string held = std::string("<main><graphics width=\"") + c.text + "\"/></main>";
+        services.writeUser(kSettings, held);
+        services.writeData(kSettings, "<settings/>");
+        services.start();
+        const size_t logged = std::filesystem::exists("error.log") ? TestSupport::readFileBytes("error.log").size() : 0;
+        const bool outside = c.used != std::stoi(c.text);
+        {
+            cSettings settings(kSettings);
+            int width = 1024;
+            EXPECT_TRUE(settings.getValueWithin(L"graphics", L"width", width, 800, 8192));
+            EXPECT_EQ(width, c.used);
+            int missing = 7;
+            EXPECT_FALSE(settings.getValueWithin(L"graphics", L"height", missing, 600, 8192));
+            EXPECT_EQ(missing, 7);
+        }
+        EXPECT_EQ(services.userExists(std::string(kSettings) + ".bad"), outside);
+        if (outside) {
+            EXPECT_EQ(services.readUser(std::string(kSettings) + ".bad"), held);
+            EXPECT_EQ(services.readUser(kSettings),
+                      utf16Bytes(std::wstring(kHeader) + L"<main><graphics height=\"\" width=\"\" /></main>", true));
+        }
+        const std::string log = TestSupport::readFileBytes("error.log").substr(logged);
+        EXPECT_EQ(log.find(services.userPath(kSettings) + "\" of the user folder holds graphics width=\"" + c.text +
+                           "\", which lies outside what it may hold (800 to 8192); it is kept as \"" +
+                           services.userPath(kSettings) + ".bad\" and the default is used") != std::string::npos,
+                  outside)
+            << log;
     }
 }

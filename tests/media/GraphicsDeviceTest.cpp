@@ -281,9 +281,9 @@ TEST_F(GraphicsDevice, BackBufferWithoutStencilIsRefusedAtCreationAndAtAResetInt
 }
 
 TEST_F(GraphicsDevice, DestructionWritesTheGraphicsSettings) {
-    writeConfig("", "width=\"640\" height=\"480\" reserve_sprite_count=\"100\"");
+    writeConfig("", "width=\"1280\" height=\"720\" reserve_sprite_count=\"100\"");
     startRecording();
-    EXPECT_EQ(640, graphics().getScreenWidth());
+    EXPECT_EQ(1280, graphics().getScreenWidth());
     EXPECT_EQ(100u, graphics().getReserveSpriteCount());
     graphics().setReserveSpriteCount(300);
     m_graphics.reset();
@@ -293,7 +293,7 @@ TEST_F(GraphicsDevice, DestructionWritesTheGraphicsSettings) {
     m_settings->getValue(L"graphics", L"width", width);
     m_settings->getValue(L"graphics", L"reserve_sprite_count", reserve);
     m_settings->getValue(L"graphics", L"fullscreen", fullscreen);
-    EXPECT_EQ(640, width);
+    EXPECT_EQ(1280, width);
     EXPECT_EQ(300u, reserve);
     EXPECT_FALSE(fullscreen);
 }

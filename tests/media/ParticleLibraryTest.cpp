@@ -54,7 +54,7 @@ void run(IParticleEffectInstance& effect, float from, float seconds, float x = 0
 struct PiecewiseStream : IDataStream {
     std::vector<uint8_t> bytes;
     size_t at = 0, piece = 0;
-    int32_t getSize() override { return int32_t(bytes.size()); }
+    int64_t getSize() override { return int64_t(bytes.size()); }
     int32_t seek(int32_t, int) override { return 0; }
     int32_t read(void* buffer, int32_t count) override {
         const size_t n = std::min({size_t(count), piece, bytes.size() - at});
@@ -370,7 +370,7 @@ TEST_F(ParticleLibrary, FileNotInOurFormatGivesAnEmptyEffect) {
     struct Stream : IDataStream {
         const char* data;
         int32_t left;
-        int32_t getSize() override { return 0; }
+        int64_t getSize() override { return 0; }
         int32_t seek(int32_t, int) override { return 0; }
         int32_t read(void* buffer, int32_t count) override {
             int32_t n = std::min(count, left);

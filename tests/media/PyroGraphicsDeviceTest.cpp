@@ -161,7 +161,7 @@ TEST_F(PyroGraphicsDevice, DefaultVertexBufferGoesThroughALockableBuffer) {
 
 TEST(PyroFileStream, ForwardsToTheEngineStreamOrAnswersZero) {
     struct Stream : IDataStream {
-        int32_t getSize() override { return 10; }
+        int64_t getSize() override { return 10; }
         int32_t seek(int32_t offset, int) override { return offset; }
         int32_t read(void*, int32_t count) override { return count / 2; }
         int32_t write(const void*, int32_t count) override { return count; }

@@ -21,7 +21,7 @@ std::vector<int16_t> makeSine(int frames, int amplitude, int period);
 class cMemoryStream : public Engine::IDataStream {
 public:
     explicit cMemoryStream(std::string bytes) : m_bytes(std::move(bytes)) {}
-    int32_t getSize() override { return int32_t(m_bytes.size()); }
+    int64_t getSize() override { return int64_t(m_bytes.size()); }
     int32_t seek(int32_t offset, int origin) override;
     int32_t read(void* buffer, int32_t count) override;
     int32_t write(const void*, int32_t) override { return 0; }

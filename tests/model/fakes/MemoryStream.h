@@ -15,14 +15,14 @@ public:
     MemoryStream() = default;
     explicit MemoryStream(std::string bytes) : m_bytes(std::move(bytes)) {}
 
-    int32_t getSize() override { return int32_t(m_bytes.size()); }
+    int64_t getSize() override { return int64_t(m_bytes.size()); }
     int32_t seek(int32_t offset, int origin) override {
-        int32_t base = origin == SEEK_FROM_START ? 0 : origin == SEEK_FROM_CURRENT ? m_position : getSize();
-        m_position = std::clamp(base + offset, 0, getSize());
+        int32_t base = origin == SEEK_FROM_START ? 0 : origin == SEEK_FROM_CURRENT ? m_position : size();
+        m_position = std::clamp(base + offset, 0, size());
         return m_position;
     }
     int32_t read(void* buffer, int32_t count) override {
-        int32_t n = std::min(count, getSize() - m_position);
+        int32_t n = std::min(count, size() - m_position);
         std::memcpy(buffer, m_bytes.data() + m_position, size_t(n));
         m_position += n;
         return n;
@@ -40,6 +40,8 @@ public:
     void rewind() { m_position = 0; }
 
 private:
+    int32_t size() const { return int32_t(m_bytes.size()); }
+
     std::string m_bytes;
     int32_t m_position = 0;
 };
