@@ -1,5 +1,6 @@
 #include "engine/media/InputSystem.h"
 
+#include "engine/platform/KeyCodes.h"
 #include "engine/platform/SystemPreferences.h"
 
 #include <algorithm>
@@ -16,6 +17,28 @@ uint32_t g_eventCount = 0;
 
 bool validCode(int code) {
     return code >= 0 && code < INPUT_CODE_COUNT;
+}
+
+// Print Screen only takes a picture, with or without a modifier held (Alt+Print, or the desktop's
+// Shift+Print and Ctrl+Print): none of these keys is the "any key" a screen goes on with, so a
+// picture of a screen leaves that screen where it was.
+bool isAnyKey(int code) {
+    if (code >= INPUT_MOUSE_BUTTON_UP)
+        return true;
+    switch (code % INPUT_KEY_PRESSED_BASE) {
+    case Platform::KEY_PRINT_SCREEN:
+    case Platform::KEY_LEFT_ALT:
+    case Platform::KEY_RIGHT_ALT:
+    case Platform::KEY_LEFT_SHIFT:
+    case Platform::KEY_RIGHT_SHIFT:
+    case Platform::KEY_LEFT_CTRL:
+    case Platform::KEY_RIGHT_CTRL:
+    case Platform::KEY_LEFT_SYSTEM:
+    case Platform::KEY_RIGHT_SYSTEM:
+        return false;
+    default:
+        return true;
+    }
 }
 
 // A listener pass walks a copy of the set taken when the pass begins, so that a listener may add
@@ -262,7 +285,8 @@ void cInputSystem::pollInput() {
     for (const sChange& change : m_changes) {
         ++g_eventCount;
         gather(change.code);
-        gather(INPUT_ANY);
+        if (isAnyKey(change.code))
+            gather(INPUT_ANY);
     }
     m_changes.clear();
 

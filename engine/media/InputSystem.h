@@ -34,7 +34,7 @@ enum eInputCode : int {
     INPUT_JOY_BUTTON_UP = 1024,   // + button 0-31
     INPUT_JOY_BUTTON_DOWN = 1056, // + button 0-31
     INPUT_JOY_AXIS = 1088,        // + axis 0-7, then 1096 + hat 0-3; joystick-axis listeners only
-    INPUT_ANY = 1100,             // once more after every key or button event
+    INPUT_ANY = 1100,             // once more after every key or button event but Print Screen and the modifiers
     INPUT_CODE_COUNT = 1101,
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/FrameRegistry.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/WidgetSets.h"
+#include "engine/gui/InputFront.h"
 #include "engine/gui/Label.h"
 #include "engine/gui/PyroEffect.h"
 #include "engine/gui/TextButton.h"
@@ -123,9 +124,10 @@ void cMeadowView::stepRules(float dt) {
     // As the screen's own frame would: not while it is paused, covered or disabled.
     if (m_paused || !Engine::isInProcessList(this))
         return;
-    // Only the controller's own level view drives it.
+    // Only the controller's own level view drives it; the hint waits while a tip, a dialog or a
+    // fade lies over the board.
     if (m_controller && m_controller->getLevelView() == this)
-        m_controller->update(dt);
+        m_controller->update(dt, Engine::InputFront::takesInput(this));
     if (m_fieldView && m_vehiclePanel)
         m_vehiclePanel->update(dt);
 }

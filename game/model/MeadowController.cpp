@@ -238,8 +238,9 @@ void cMeadowController::continueTurn() {
         m_levelView->refresh();
 }
 
-void cMeadowController::update(float dt) {
-    m_hintTimer += dt;
+void cMeadowController::update(float dt, bool playerInFront) {
+    if (playerInFront)
+        m_hintTimer += dt;
     m_idleTimer += dt;
     m_matchSoundTimer -= dt;
     m_sinceLastMatch += dt;

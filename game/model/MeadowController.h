@@ -127,7 +127,9 @@ public:
     bool isObjectsInFigures(IPieceView* first, IPieceView* second, tFigureList& figures);
     void processFigures(tFigureList& figures, bool cascade);
     void continueTurn();
-    void update(float dt);
+    // The next-move hint waits for time the player could have moved: without playerInFront
+    // (something lies over the board or it does not take input) its timer stands still.
+    void update(float dt, bool playerInFront = true);
     void showHint();
     // The level-end test; when it passes the input is locked and the level marked finished.
     bool checkLevelFinished();

@@ -6,6 +6,7 @@
 #include "engine/core/String.h"
 #include "engine/core/WidgetSets.h"
 #include "engine/core/XmlNode.h"
+#include "engine/gui/InputFront.h"
 #include "engine/gui/LayoutFile.h"
 #include "engine/gui/Panel.h"
 #include "game/model/GameServices.h"
@@ -28,6 +29,13 @@ std::string flagName(int id) {
 
 bool isZero(const cVector2& point) {
     return point.x == 0 && point.y == 0;
+}
+
+// A tip's delay is time the player has the screen: none passes while a dialog or another tip lies
+// over it, while it fades or during a screen switch.
+bool screenHeld() {
+    const cWidget* front = InputFront::front();
+    return !InputFront::takesInput(front) || (front && front->getInputLayer() != INPUT_LAYER_SCREEN);
 }
 
 cVector2 positionOf(cWidget* control) {
@@ -351,7 +359,7 @@ void cTutorialManager::process() {
     }
     if (m_blockTime > 0)
         m_blockTime -= dt;
-    if (m_currentTip && m_currentTip->getTarget())
+    if ((m_currentTip && m_currentTip->getTarget()) || screenHeld())
         return;
     for (sTip& record : m_tips)
         if (record.pending && record.countdown > 0) {

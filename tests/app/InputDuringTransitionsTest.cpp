@@ -8,11 +8,15 @@
 // once every fade is over, exactly the row's screens and dialogs are in view (the first lowest),
 // the one in front takes input and the program still runs. Input that reaches the screen or
 // dialog in front at once (a dialog that has just come takes its keys) is written in the row.
+// On each row's start and on its end, Print Screen and Alt+Print Screen take the picture and
+// nothing else.
 //
 // A new screen or dialog gets a name in InputTableHarness.cpp and its rows here; nothing else
 // changes.
 
 #include "engine/core/Application.h"
+#include "engine/core/FileSystem.h"
+#include "engine/core/String.h"
 #include "engine/gui/Button.h"
 #include "engine/gui/EditBox.h"
 #include "engine/gui/Fader.h"
@@ -476,6 +480,31 @@ protected:
         }
         reached = true;
     }
+    // Print Screen, alone and with Alt held (pressed a frame before it, let go a frame after), writes
+    // the picture and changes nothing in view: no screen or dialog takes it as the key to go on.
+    static void picturesOnly(Session& session, const char* moment) {
+        std::string path;
+        Engine::wideToUtf8(Engine::getFileSystem()->getUserFolder() + L"screenshot.jpg", path);
+        for (const bool alt : {false, true}) {
+            SCOPED_TRACE(std::string(alt ? "Alt+Print Screen" : "Print Screen") + " at the " + moment);
+            std::filesystem::remove(path);
+            // A screen that has only just come shows its first picture in its first frame.
+            session.ui.step();
+            const std::string before = scene();
+            if (alt) {
+                session.ui.keyDown(Platform::KEY_LEFT_ALT);
+                session.ui.step();
+            }
+            session.ui.tapKey(Platform::KEY_PRINT_SCREEN);
+            session.ui.step();
+            if (alt)
+                session.ui.keyUp(Platform::KEY_LEFT_ALT);
+            session.ui.steps(4);
+            EXPECT_TRUE(std::filesystem::exists(path)) << "no picture written";
+            EXPECT_EQ(scene(), before);
+            EXPECT_TRUE(settled()) << "in view: " << inView();
+        }
+    }
     // The input, as a player makes it: the key tapped within a frame, the second click of a double
     // click with the cursor still where the first one was (where nothing was clicked, in the middle
     // of the screen).
@@ -530,6 +559,7 @@ TEST_P(InputDuringTransitionsTest, KeysAndASecondClickDuringTheChangeReachOnlyTh
             ASSERT_NE(seeds, 0u) << "the row's start never came to its act";
             continue;
         }
+        picturesOnly(session, "start");
         Probes probes;
         cVector2 at;
         perform(session, row.act, at, &probes);
@@ -545,6 +575,7 @@ TEST_P(InputDuringTransitionsTest, KeysAndASecondClickDuringTheChangeReachOnlyTh
         EXPECT_TRUE(held) << "what the row is about never came during the change";
         if (row.then)
             row.then(session);
+        picturesOnly(session, "end");
     }
     const char* inputNames[] = {"Escape", "Enter", "again"};
     const char* takenBy[] = {row.afterEscape, row.afterEnter, row.afterAgain};

@@ -24,6 +24,7 @@
 #include "game/model/ModelParts.h"
 #include "game/model/ModelRecords.h"
 #include "game/model/RandomDraw.h"
+#include "game/shell/ActionQueue.h"
 #include "game/shell/ActionTip.h"
 #include "game/shell/AwardTipDlg.h"
 #include "game/shell/Credits.h"
@@ -156,6 +157,17 @@ std::vector<cWidget*> layersInView() {
     return layers;
 }
 
+std::string scene() {
+    std::string text = inView();
+    for (const cWidget* layer : layersInView()) {
+        if (const auto* logo = dynamic_cast<const cLogoScreen*>(layer))
+            text += ", logo picture " + std::to_string(logo->getLogoIndex());
+        if (const auto* map = dynamic_cast<const cDevelopmentView*>(layer))
+            text += map->isInterfaceHidden() ? ", map interface slid out" : "";
+    }
+    return text;
+}
+
 bool arriving(const cWidget* layer) {
     if (layer->getFadeMode() == Engine::FADE_IN)
         return true;
@@ -240,7 +252,7 @@ bool windowClosed() {
 }
 
 // Every fade is over and the screens' own controls are ready: a level's board takes moves, the
-// map's buttons and the results' buttons answer.
+// map's buttons and the results' buttons answer, the map's interface has done sliding.
 bool settled() {
     if (changing())
         return false;
@@ -260,7 +272,7 @@ bool settled() {
         return level->getFieldView() && !level->getFieldView()->isBusy() &&
                !(level->getController() && level->getController()->isLevelFinished());
     if (cDevelopmentView* map = Session::mapView(); map && map->isVisible() && names == "map")
-        return map->getMainMenuButton()->isEnabled();
+        return map->getMainMenuButton()->isEnabled() && !map->getSlideQueue()->isRunning();
     if (names == "board results")
         return Session::board()->getResultsView()->getContinueButton()->isEnabled();
     return true;

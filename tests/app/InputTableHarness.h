@@ -45,6 +45,9 @@ std::string layerName(const cWidget* layer);
 // test that meets it, once).
 std::string inView();
 std::vector<cWidget*> layersInView();
+// What is in view, with what a screen may change in place: the logo's picture, the map's hidden
+// interface.
+std::string scene();
 template <class T> T* shown() {
     for (cWidget* layer : layersInView())
         if (auto* found = dynamic_cast<T*>(layer))

@@ -1,5 +1,6 @@
 #include "engine/media/InputSystem.h"
 
+#include "engine/platform/KeyCodes.h"
 #include "engine/platform/SystemPreferences.h"
 #include "engine/platform/headless/ScriptedInputDevices.h"
 
@@ -94,6 +95,23 @@ TEST_F(InputSystemTest, KeyPressAndReleaseInOneFrameRunInEventOrderWithAnyAfterE
 
     EXPECT_EQ(poll(), (Calls{"313", "1100", "57", "1100"}));
     EXPECT_EQ(poll(), Calls{}); // delivered once
+}
+
+// Print Screen only takes a picture, and a modifier only goes with another key (Alt+Print, the
+// desktop's Shift+Print and Ctrl+Print): their own listeners hear them, the "any key" ones do not.
+TEST_F(InputSystemTest, PrintScreenAndTheModifiersAreNoAnyKey) {
+    const int keys[] = {Platform::KEY_PRINT_SCREEN, Platform::KEY_LEFT_ALT,    Platform::KEY_RIGHT_ALT,
+                        Platform::KEY_LEFT_SHIFT,   Platform::KEY_RIGHT_SHIFT, Platform::KEY_LEFT_CTRL,
+                        Platform::KEY_RIGHT_CTRL,   Platform::KEY_LEFT_SYSTEM, Platform::KEY_RIGHT_SYSTEM};
+    for (int key : keys) {
+        SCOPED_TRACE(key);
+        make(false);
+        m_tags.clear();
+        listen({key, 256 + key, INPUT_ANY});
+        m_devices->getKeyboard().press(key);
+        m_devices->getKeyboard().release(key);
+        EXPECT_EQ(poll(), (Calls{std::to_string(256 + key), std::to_string(key)}));
+    }
 }
 
 // Each device keeps its own buffer; the changes of one frame still act in the order they were
