@@ -145,12 +145,12 @@ public:
     // Resets that may fail in a row before the device gives up.
     static constexpr int MAX_RESET_ATTEMPTS = 100;
     // The window sizes the settings may hold. The layouts are drawn for 1024x768 from the top
-    // left; below 800x600 the front end's own buttons (the main menu's Exit, the options' OK) leave
-    // the window. A side past 8192 is more than any OpenGL 3.3 device is sure to make its back
-    // buffer, and more than any display shows; a window larger than the desktop keeps its top left
-    // corner, where the layouts lie, on it.
-    static constexpr int MIN_SCREEN_WIDTH = 800;
-    static constexpr int MIN_SCREEN_HEIGHT = 600;
+    // left: a smaller window would cut off the board's lowest rows and the menus' buttons. A side
+    // past 8192 is more than any OpenGL 3.3 device is sure to make its back buffer, and more than
+    // any display shows; a window larger than the desktop keeps its top left corner, where the
+    // layouts lie, on it.
+    static constexpr int MIN_SCREEN_WIDTH = 1024;
+    static constexpr int MIN_SCREEN_HEIGHT = 768;
     static constexpr int MAX_SCREEN_SIDE = 8192;
 
 private:
@@ -201,7 +201,7 @@ private:
     uint32_t m_systemFontColor = 0xFFFFFFFFu;
     bool m_wireframe = false;
     cIntPair m_desktopSize;
-    cIntPair m_screenSize{800, 600};
+    cIntPair m_screenSize{MIN_SCREEN_WIDTH, MIN_SCREEN_HEIGHT};
     cIntPair m_workArea;
     cIntPair m_fittedSize;
     cVector2 m_fitScale{1, 1};

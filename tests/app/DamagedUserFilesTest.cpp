@@ -774,9 +774,9 @@ TEST_F(UnusableUserFilesTest, ASettingOutsideItsBoundsGoesAsideAndTheDefaultIsWr
         int width, height;
     };
     const Case cases[] = {
-        {L"width=\"[0-9]+\"", L"width=\"0\"", "graphics width=\"0\"", 800, 768},
-        {L"height=\"[0-9]+\"", L"height=\"-600\"", "graphics height=\"-600\"", 1024, 600},
-        {L"width=\"[0-9]+\"", L"width=\"100000\"", "graphics width=\"100000\"", 800, 768},
+        {L"width=\"[0-9]+\"", L"width=\"0\"", "graphics width=\"0\"", 1024, 768},
+        {L"height=\"[0-9]+\"", L"height=\"-600\"", "graphics height=\"-600\"", 1024, 768},
+        {L"width=\"[0-9]+\"", L"width=\"100000\"", "graphics width=\"100000\"", 1024, 768},
         {L"reserve_sprite_count=\"[0-9]+\"", L"reserve_sprite_count=\"-5\"", "graphics reserve_sprite_count=\"-5\"",
          1024, 768},
         {L"<main>", L"<main><Sound Music=\"250\" />", "Sound Music=\"250\"", 1024, 768},

@@ -57,11 +57,11 @@ TEST_F(GraphicsDevicePixels, FullScreenScalesIntoTheCentred43AreaWithBlackBars) 
     START_GL(1920, 1080);
     cTexture* green = makeTexture(2, 2, std::vector<uint32_t>(4, 0xFF00FF00u));
     frame([&] { graphics().drawSprite(quad(0, 0, 100, 100), green, 0, 0); });
-    // Logical (0, 0)-(100, 100) is (240, 0)-(420, 180) on a 1920 x 1080 back buffer.
+    // Logical (0, 0)-(100, 100) is (240, 0)-(380.6, 140.6) on a 1920 x 1080 back buffer.
     EXPECT_TRUE(at(241, 1, 0x00FF00));
-    EXPECT_TRUE(at(418, 178, 0x00FF00));
-    EXPECT_TRUE(at(422, 100, 0x0000FF));
-    EXPECT_TRUE(at(300, 182, 0x0000FF));
+    EXPECT_TRUE(at(378, 138, 0x00FF00));
+    EXPECT_TRUE(at(383, 100, 0x0000FF));
+    EXPECT_TRUE(at(300, 143, 0x0000FF));
     EXPECT_TRUE(at(100, 500, 0x000000));
     EXPECT_TRUE(at(238, 10, 0x000000));
     EXPECT_TRUE(at(1700, 500, 0x000000));
@@ -134,11 +134,11 @@ TEST_F(GraphicsDevicePixels, CaptureWritesTheFrameAsJpegIntoTheUserFolder) {
     const std::string bytes = m_services.readUser("screenshot.jpg");
     cImage image;
     cImageDecoder::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image);
-    ASSERT_EQ(800, image.width);
-    ASSERT_EQ(600, image.height);
+    ASSERT_EQ(1024, image.width);
+    ASSERT_EQ(768, image.height);
     // JPEG is lossy: flat areas come back within a few steps.
     auto near = [&](int x, int y, uint32_t expected) {
-        uint32_t actual = image.pixels[size_t(y) * 800 + size_t(x)];
+        uint32_t actual = image.pixels[size_t(y) * 1024 + size_t(x)];
         for (int shift = 0; shift <= 16; shift += 8)
             if (std::abs(int((actual >> shift) & 0xFF) - int((expected >> shift) & 0xFF)) > 4)
                 return false;

@@ -48,7 +48,9 @@ TEST_F(GraphicsDevice, FullScreenFitsTheLargestCentred43Area) {
         float scaleX, offsetX, offsetY;
     };
     const Case cases[] = {
-        {1920, 1080, 1440, 1080, 1.8f, 240, 0}, {1280, 1024, 1280, 960, 1.6f, 0, 32}, {800, 600, 800, 600, 1.0f, 0, 0}};
+        {1920, 1080, 1440, 1080, 1.40625f, 240, 0},
+        {1280, 1024, 1280, 960, 1.25f, 0, 32},
+        {800, 600, 800, 600, 0.78125f, 0, 0}};
     for (const Case& c : cases) {
         writeConfig("", "fullscreen=\"1\"");
         startRecording(c.desktopWidth, c.desktopHeight);
@@ -64,7 +66,7 @@ TEST_F(GraphicsDevice, FullScreenFitsTheLargestCentred43Area) {
         EXPECT_EQ(c.desktopWidth, width);
         EXPECT_EQ(c.desktopHeight, height);
         EXPECT_TRUE(m_window.isFullscreen());
-        EXPECT_EQ(800, graphics().getScreenWidth());
+        EXPECT_EQ(1024, graphics().getScreenWidth());
         stop();
     }
 }
@@ -77,9 +79,9 @@ TEST_F(GraphicsDevice, WindowToScreenUndoesTheFitOnlyInFullScreen) {
     EXPECT_FLOAT_EQ(0, out.x);
     EXPECT_FLOAT_EQ(0, out.y);
     graphics().windowToScreen(cVector2(1680, 1080), out);
-    EXPECT_FLOAT_EQ(800, out.x);
-    EXPECT_FLOAT_EQ(600, out.y);
-    graphics().clientToScreen(cVector2(800, 600), out);
+    EXPECT_FLOAT_EQ(1024, out.x);
+    EXPECT_FLOAT_EQ(768, out.y);
+    graphics().clientToScreen(cVector2(1024, 768), out);
     EXPECT_FLOAT_EQ(1680, out.x);
     EXPECT_FLOAT_EQ(1080, out.y);
 }
@@ -92,8 +94,8 @@ TEST_F(GraphicsDevice, WindowKeepsTheLogicalSize) {
     EXPECT_FLOAT_EQ(7, out.y);
     int width = 0, height = 0;
     m_window.getClientSize(width, height);
-    EXPECT_EQ(800, width);
-    EXPECT_EQ(600, height);
+    EXPECT_EQ(1024, width);
+    EXPECT_EQ(768, height);
     EXPECT_TRUE(m_window.isVisible());
 }
 
@@ -101,14 +103,14 @@ TEST_F(GraphicsDevice, WindowIsCentredInTheWorkAreaAndKeptOnIt) {
     struct Case {
         int desktopWidth, desktopHeight, x, y;
     };
-    for (const Case& c : {Case{1920, 1080, 560, 240}, Case{640, 480, 0, 0}}) {
+    for (const Case& c : {Case{1920, 1080, 448, 156}, Case{640, 480, 0, 0}}) {
         startRecording(c.desktopWidth, c.desktopHeight);
         float left = -1, top = -1, right = -1, bottom = -1;
         ASSERT_TRUE(graphics().getClientRect(left, top, right, bottom));
         EXPECT_EQ(c.x, int(left)) << c.desktopWidth;
         EXPECT_EQ(c.y, int(top)) << c.desktopWidth;
-        EXPECT_EQ(c.x + 800, int(right)) << c.desktopWidth;
-        EXPECT_EQ(c.y + 600, int(bottom)) << c.desktopWidth;
+        EXPECT_EQ(c.x + 1024, int(right)) << c.desktopWidth;
+        EXPECT_EQ(c.y + 768, int(bottom)) << c.desktopWidth;
         stop();
     }
 }
@@ -140,7 +142,7 @@ TEST_F(GraphicsDevice, LostDeviceSkipsFramesUntilItCanBeReset) {
     recording().simulateDeviceLoss(true);
     graphics().beginFrame();
     EXPECT_TRUE(graphics().isFrameOpen());
-    EXPECT_EQ(1, countCalls(recording(), "reset 800x600 windowed"));
+    EXPECT_EQ(1, countCalls(recording(), "reset 1024x768 windowed"));
     // The states are set up again after the reset.
     EXPECT_EQ(1u, recording().getRenderState(RS_ALPHA_BLEND_ENABLE));
     graphics().drawSprite(quad(0, 0, 10, 10), nullptr, 0, 0);
@@ -185,7 +187,7 @@ TEST_F(GraphicsDevice, ModeSwitchFollowsTheSettingUnlessBlocked) {
     graphics().endFrame();
     EXPECT_TRUE(graphics().isModeSwitchRequested());
     EXPECT_TRUE(graphics().isFullscreen());
-    EXPECT_EQ(0, countCalls(recording(), "reset 800x600"));
+    EXPECT_EQ(0, countCalls(recording(), "reset 1024x768"));
     stop();
 
     writeConfig("", "fullscreen=\"1\"");
@@ -196,7 +198,7 @@ TEST_F(GraphicsDevice, ModeSwitchFollowsTheSettingUnlessBlocked) {
     EXPECT_FALSE(graphics().isModeSwitchRequested());
     EXPECT_FALSE(graphics().isFullscreen());
     EXPECT_FALSE(m_window.isFullscreen());
-    EXPECT_EQ(1, countCalls(recording(), "reset 800x600 windowed"));
+    EXPECT_EQ(1, countCalls(recording(), "reset 1024x768 windowed"));
 }
 
 // X11 without a window manager leaves the window at its size when full screen is asked for, at
@@ -210,10 +212,10 @@ TEST_F(GraphicsDevice, FullScreenWithoutAWindowManagerStaysWindowed) {
         EXPECT_FALSE(graphics().isFullscreen());
         int width = 0, height = 0;
         recording().getBackBufferSize(width, height);
-        EXPECT_EQ(800, width);
-        EXPECT_EQ(600, height);
+        EXPECT_EQ(1024, width);
+        EXPECT_EQ(768, height);
         m_window.getClientSize(width, height);
-        EXPECT_EQ(800, width);
+        EXPECT_EQ(1024, width);
         cVector2 out;
         graphics().windowToScreen(cVector2(400, 300), out);
         EXPECT_EQ(cVector2(400, 300), out);
@@ -281,7 +283,7 @@ TEST_F(GraphicsDevice, BackBufferWithoutStencilIsRefusedAtCreationAndAtAResetInt
 }
 
 TEST_F(GraphicsDevice, DestructionWritesTheGraphicsSettings) {
-    writeConfig("", "width=\"1280\" height=\"720\" reserve_sprite_count=\"100\"");
+    writeConfig("", "width=\"1280\" height=\"800\" reserve_sprite_count=\"100\"");
     startRecording();
     EXPECT_EQ(1280, graphics().getScreenWidth());
     EXPECT_EQ(100u, graphics().getReserveSpriteCount());

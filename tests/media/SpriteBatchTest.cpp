@@ -210,8 +210,8 @@ TEST_F(SpriteBatch, CornersLandAtFittedPixelsInFullScreen) {
     graphics().beginFrame();
     graphics().drawSprite(quad(10, 20, 30, 40), nullptr, 0, 0);
     graphics().endFrame();
-    EXPECT_FLOAT_EQ(258.0f, vertices()[0].x);
-    EXPECT_FLOAT_EQ(36.0f, vertices()[0].y);
+    EXPECT_FLOAT_EQ(254.0625f, vertices()[0].x);
+    EXPECT_FLOAT_EQ(28.125f, vertices()[0].y);
 }
 
 TEST_F(SpriteBatch, NothingIsWrittenWithoutAnOpenFrame) {
@@ -343,9 +343,9 @@ TEST_F(SpriteBatch, ParticleEffectIsPlacedWhenDirtyAndDrawnBetweenSavedStates) {
     graphics().drawPyroEffect(&record);
     graphics().endFrame();
     EXPECT_EQ(1, effect.m_renders);
-    EXPECT_FLOAT_EQ(1.8f, effect.m_scale);
+    EXPECT_FLOAT_EQ(1.40625f, effect.m_scale);
     // p - p x scale + (screen(p) - p) + offset x k
-    EXPECT_FLOAT_EQ(100 - 180 + (420 - 100) + 18, effect.m_x);
+    EXPECT_FLOAT_EQ(100 - 140.625f + (380.625f - 100) + 14.0625f, effect.m_x);
     EXPECT_FALSE(record.dirty);
     EXPECT_EQ(1u, recording().getCalls("saveState").size());
     EXPECT_EQ(1u, recording().getCalls("restoreState").size());
