@@ -440,11 +440,13 @@ void cDevelopmentView::saveGame(bool withBoard) {
             } catch (const std::wstring&) {
             }
         }
-        // Only a written board changes the level number: a failed write leaves the old pair.
+        // Only a written board changes the level number: a failed write leaves the old pair, and
+        // without a board the profile names a save only while one is there (one declined is gone).
         const int32_t level = m_model->getCurrentLevel();
         if (written && level >= 0 && level < m_model->getLevelCount())
             Engine::gIntProps[kSavedLevelKey] = level;
-        m_model->saveProgressToProfile(written || profileInt("HasBinarySave") != 0);
+        m_model->saveProgressToProfile(
+            written || (profileInt("HasBinarySave") != 0 && (!files || files->exists(getSaveFilePath()))));
     } else {
         // While the player is still asked about the saved level it stays saved.
         m_model->saveProgressToProfile(m_savedLevelPrompt != nullptr || keepsSave());

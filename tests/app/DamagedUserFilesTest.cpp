@@ -793,12 +793,15 @@ TEST_F(DamagedMapFilesTest, PlayStopsNamingTheFileAndThePlayerKeepsEverything) {
         const char* file;
         const char* damage;
         std::string bytes; // none: the file is not shipped
+        // The file is the board's: the map opens and offers the save, and its yes stops the game.
+        bool board;
     };
     const Case cases[] = {
-        {"Meadow/View/Pimbrel.xml", "deleted", ""},
-        {"Meadow/View/Pimbrel.xml", "truncated", heroine.substr(0, heroine.size() / 2)},
-        {"Meadow/View/buildings/bakery_house.xml", "deleted", ""},
-        {"Meadow/View/buildings/bakery_house.xml", "garbage", garbageBytes()},
+        {"Meadow/View/Pimbrel.xml", "deleted", "", false},
+        {"Meadow/View/Pimbrel.xml", "truncated", heroine.substr(0, heroine.size() / 2), false},
+        {"Meadow/View/buildings/bakery_house.xml", "deleted", "", false},
+        {"Meadow/View/buildings/bakery_house.xml", "garbage", garbageBytes(), false},
+        {"Meadow/View/MeadowView.xml", "deleted", "", true},
     };
     const int32_t BUILDINGS = 7;
     Platform::cHeadlessMessageBox& boxes = Platform::getHeadlessMessageBox();
@@ -826,8 +829,13 @@ TEST_F(DamagedMapFilesTest, PlayStopsNamingTheFileAndThePlayerKeepsEverything) {
             ASSERT_TRUE(player.reachFrontEnd()) << player.describe();
             ASSERT_TRUE(player.menuShown()) << player.describe();
             try {
+                if (c.board) {
+                    ASSERT_TRUE(player.startFromMenu()) << player.describe();
+                    ASSERT_TRUE(player.savedLevelOffered()) << player.describe();
+                    player.answerSavedLevel(true);
+                }
                 player.startFromMenu();
-                ADD_FAILURE() << "the map opened: " << player.describe();
+                ADD_FAILURE() << "the game went on: " << player.describe();
             } catch (...) {
                 Engine::reportFatalException(std::current_exception());
             }

@@ -777,14 +777,16 @@ INSTANTIATE_TEST_SUITE_P(
                                      std::string(200, '\x7f')}),
     [](const ::testing::TestParamInfo<DamagedMapFile>& info) { return std::string(info.param.name); });
 
-// The board screen's set-up stops (a file of it cannot be read) on a fresh level and on a resumed
-// save: the way out saves no board the player never had, and the save and its flag stay as they were.
+// The board screen's set-up stops (a file of it cannot be read) on a fresh level, on a resumed
+// save and after the save was declined: the way out saves no board the player never had, the save
+// stays as the player left it and the player's file says whether it is there.
 TEST_F(DevelopmentViewTest, ABoardScreenWhoseSetUpStoppedSavesNoBoard) {
+    enum eStart { FRESH, RESUMED, DECLINED };
     start();
-    for (const bool resumed : {false, true}) {
-        SCOPED_TRACE(resumed ? "a resumed save" : "a fresh level");
+    for (const eStart how : {FRESH, RESUMED, DECLINED}) {
+        SCOPED_TRACE(how == FRESH ? "a fresh level" : how == RESUMED ? "a resumed save" : "a declined save");
         openFromMenu();
-        if (resumed) {
+        if (how != FRESH) {
             const int closes = menu.closes;
             playNextLevel();
             map->setLevelRunning(false);
@@ -793,11 +795,14 @@ TEST_F(DevelopmentViewTest, ABoardScreenWhoseSetUpStoppedSavesNoBoard) {
             openFromMenu();
             ASSERT_NE(map->getSavedLevelPrompt(), nullptr);
         }
-        const std::map<std::string, int32_t> ints = Engine::gIntProps;
+        if (how == DECLINED)
+            map->onSavedLevelNo();
+        const int32_t savedLevel = intOr(Engine::gIntProps, "BinarySaveLevel", -1);
         const std::string savePath = ui.folders().userPath(map->getSaveFilePath());
         const std::string saved = bytesIfThere(savePath);
+        ASSERT_EQ(saved.empty(), how != RESUMED);
         factory.initFailure = "the board's layout cannot be read";
-        if (resumed)
+        if (how == RESUMED)
             map->onSavedLevelYes();
         else
             map->onNextLevelClicked();
@@ -807,9 +812,9 @@ TEST_F(DevelopmentViewTest, ABoardScreenWhoseSetUpStoppedSavesNoBoard) {
             if (auto* switcher = dynamic_cast<cScreenSwitcher*>(widget); switcher && Engine::isWidgetAlive(switcher))
                 delete switcher;
         map.reset();
-        EXPECT_EQ(intOr(Engine::gIntProps, "HasBinarySave", 0), intOr(ints, "HasBinarySave", 0));
-        EXPECT_EQ(intOr(Engine::gIntProps, "BinarySaveLevel", -1), intOr(ints, "BinarySaveLevel", -1));
         EXPECT_EQ(bytesIfThere(savePath), saved);
+        EXPECT_EQ(intOr(Engine::gIntProps, "HasBinarySave", 0), how == RESUMED ? 1 : 0);
+        EXPECT_EQ(intOr(Engine::gIntProps, "BinarySaveLevel", -1), savedLevel);
         factory.initFailure.clear();
         ui.steps(2);
         map = std::make_unique<cDevelopmentView>(nullptr, false);
