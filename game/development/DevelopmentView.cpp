@@ -413,9 +413,8 @@ void cDevelopmentView::close() {
     if (m_levelScreen) {
         saveGame(true);
         closeLevel();
-    } else if (!m_editorMode && Engine::getProfileManager()) {
-        if (m_model)
-            m_model->saveProgressToProfile(m_savedLevelPrompt != nullptr || keepsSave());
+    } else if (!m_editorMode && Engine::getProfileManager() && hasReadProgress()) {
+        m_model->saveProgressToProfile(m_savedLevelPrompt != nullptr || keepsSave());
         if (m_pimbrelModel)
             m_pimbrelModel->storePoint();
         storePimbrelNode();
@@ -434,6 +433,7 @@ void cDevelopmentView::close() {
     m_controller = nullptr;
     m_model = nullptr;
     m_levelScreen = nullptr;
+    m_boardOnScreen = false;
     m_mainMenuButton->setClickCallback(nullptr);
     m_showAllButton->setClickCallback(nullptr);
     m_nextLevelButton->setClickCallback(nullptr);
@@ -701,4 +701,8 @@ void cDevelopmentView::removeButterfly(cButterfly* butterfly) {
 
 cModelRecords* cDevelopmentView::getRecords() const {
     return m_model;
+}
+
+bool cDevelopmentView::hasReadProgress() const {
+    return m_model && m_model->hasReadProgress();
 }

@@ -64,7 +64,8 @@ public:
 
     // Throws "Object already exist." for a second map. Reads its layout; hidden.
     cDevelopmentView(Engine::cWidget* parent, bool editorMode);
-    // Saves a running level with its board.
+    // Saves a running level with its board; a map whose opening stopped before its model read the
+    // player's progress writes nothing.
     ~cDevelopmentView() override;
 
     // The neighbours the program registers; none of them is owned.
@@ -123,6 +124,8 @@ public:
     // The profile goes on naming the save whatever level is played: it waits for its level, or,
     // refused, it could not be set aside.
     bool keepsSave() const { return m_refusedSaveHeld || isSavedLevelWaiting(); }
+    // The player's progress into the profile, written out; withBoard, the running level's board
+    // into the save file too. Nothing while the model has not read the player's progress.
     void saveGame(bool withBoard);
     void deleteSaveFile();
     void onNextLevelClicked();
@@ -236,6 +239,9 @@ private:
     void checkNextLevelHint();
     // The tutorial no longer asks this map for anything.
     void releaseTutorial();
+    // Its model has read the player's progress: only then has the map anything of the player's to
+    // write back.
+    bool hasReadProgress() const;
 
     static void onMainMenuClicked(Engine::cButton* button);
     static void onNextLevelButton(Engine::cButton* button);
@@ -299,6 +305,9 @@ private:
     Engine::cInputHooks m_anyInputHook{this};
     // The saved-level prompt while it is up.
     cYesNoFrame* m_savedLevelPrompt = nullptr;
+    // A board screen has started the level the model holds: the board the player sees, which a
+    // save may keep.
+    bool m_boardOnScreen = false;
     // The refused save could not be set aside: it stays named in the profile for the next start.
     bool m_refusedSaveHeld = false;
     IMapMainMenu* m_mainMenu = nullptr;

@@ -200,6 +200,7 @@ void cDevelopmentView::onScreenHidden(cScreenSwitcher* switcher) {
     m_levelScreen->lockVehiclePanel(true);
     m_controller->setInputLocked(false);
     m_levelScreen->startLevel(false);
+    m_boardOnScreen = true;
     showTopControls();
     lockInterface(true);
     if (m_upgradePanel) {
@@ -260,6 +261,7 @@ void cDevelopmentView::onLevelCompleted(ILevelScreen* screen) {
         deleteSaveFile();
     }
     m_levelScreen = nullptr;
+    m_boardOnScreen = false;
     m_controller->setLevelView(nullptr);
     m_controller->setInputLocked(false);
     showTopControls();
@@ -284,6 +286,7 @@ void cDevelopmentView::restartLevel() {
         return;
     }
     setLevelRunning(true);
+    m_boardOnScreen = false;
     m_model->clearLevel();
     if (m_levelScreen)
         m_levelScreen->clearLevel();
@@ -297,9 +300,11 @@ void cDevelopmentView::restartLevel() {
     m_levelScreen->showVehiclePanel(true);
     m_controller->setInputLocked(false);
     m_levelScreen->startLevel(false);
+    m_boardOnScreen = true;
 }
 
 void cDevelopmentView::closeLevel() {
+    m_boardOnScreen = false;
     if (!m_controller)
         return;
     m_controller->setInputLocked(true);
@@ -327,6 +332,7 @@ void cDevelopmentView::startLevel(int32_t level) {
     m_levelScreen->lockVehiclePanel(true);
     m_controller->setInputLocked(false);
     m_levelScreen->startLevel(false);
+    m_boardOnScreen = true;
     showTopControls();
     startHide();
     setLevelButtonsEnabled(false);
@@ -356,6 +362,7 @@ void cDevelopmentView::openLevel(int32_t level) {
     m_levelScreen->fadeIn();
     m_levelScreen->startGroupFadeIn();
     m_levelScreen->startLevel(false);
+    m_boardOnScreen = true;
     if (m_editorMode) {
         m_controller->setInputLocked(false);
         if (m_upgradePanel) {
@@ -410,7 +417,7 @@ std::string cDevelopmentView::getSaveFilePath() const {
 // The board goes to a temporary file renamed over the save only when complete, and the profile
 // says there is a save only then: a full disk leaves the old save and its flag as they were.
 void cDevelopmentView::saveGame(bool withBoard) {
-    if (m_editorMode || !Engine::getProfileManager())
+    if (m_editorMode || !Engine::getProfileManager() || !hasReadProgress())
         return;
     // A won board resumed would be won once more and skip a level: its win is kept instead.
     if (withBoard && m_controller && m_controller->completeFinishedLevel())
@@ -418,10 +425,12 @@ void cDevelopmentView::saveGame(bool withBoard) {
     if (withBoard) {
         bool written = false;
         Engine::IFileSystem* files = Engine::getFileSystem();
-        if (files && keepWaitingSave()) {
+        // A board no screen has started (its set-up stopped, or the switch to it never ended) is
+        // none the player has played: the save and its flag stay as they are.
+        if (files && m_boardOnScreen && keepWaitingSave()) {
             try {
                 std::unique_ptr<Engine::cFile> file = files->openWrite(getSaveFilePath(), true);
-                if (file && m_model) {
+                if (file) {
                     m_model->save(*file);
                     file->close();
                     written = true;
@@ -431,13 +440,14 @@ void cDevelopmentView::saveGame(bool withBoard) {
             } catch (const std::wstring&) {
             }
         }
-        // Only a written board changes the level number: a failed write leaves the old pair.
-        const int32_t level = m_model ? m_model->getCurrentLevel() : -1;
+        // Only a written board changes the level number: a failed write leaves the old pair, and
+        // without a board the profile names a save only while one is there (one declined is gone).
+        const int32_t level = m_model->getCurrentLevel();
         if (written && level >= 0 && level < m_model->getLevelCount())
             Engine::gIntProps[kSavedLevelKey] = level;
-        if (m_model)
-            m_model->saveProgressToProfile(written || profileInt("HasBinarySave") != 0);
-    } else if (m_model) {
+        m_model->saveProgressToProfile(
+            written || (profileInt("HasBinarySave") != 0 && (!files || files->exists(getSaveFilePath()))));
+    } else {
         // While the player is still asked about the saved level it stays saved.
         m_model->saveProgressToProfile(m_savedLevelPrompt != nullptr || keepsSave());
     }

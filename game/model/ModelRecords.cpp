@@ -137,6 +137,8 @@ int32_t cModelRecords::readProfileInt(const std::string& key, int32_t fallback, 
 }
 
 void cModelRecords::saveProgressToProfile(bool hasBinarySave) {
+    if (!m_progressRead)
+        return;
     Engine::gStringProps["Version"] = kVersion;
     // Progress past the levels in play is never written back lower.
     const bool ahead = m_recordedNextLevel > m_nextAvailableLevel;
@@ -181,4 +183,5 @@ void cModelRecords::loadProgressFromProfile() {
     }
     m_units->addUnitBonuses();
     addUnitTypesToAllowed();
+    m_progressRead = true;
 }

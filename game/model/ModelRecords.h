@@ -162,10 +162,13 @@ public:
     cGameResource* chooseVehicleBonus();
 
     // ---- Profile progress ----
+    // Writes nothing until loadProgressFromProfile has finished: records that never read the
+    // player's progress would write theirs, all zeros, over it.
     void saveProgressToProfile(bool hasBinarySave);
     // The screens' form; the property tables are always the current profile's.
     void saveProgressToProfile(Engine::cProfileManager*, bool hasBinarySave) { saveProgressToProfile(hasBinarySave); }
     void loadProgressFromProfile();
+    bool hasReadProgress() const { return m_progressRead; }
     // The profile's "Int" value of key, or fallback when there is none. A value outside
     // [low, high] (a profile edited by hand or written by another version) becomes the nearest
     // bound, and the log says so; the player's file as it was is kept before it is written over
@@ -228,4 +231,5 @@ protected:
     int32_t m_goldPrizesLeft = 0;
     int32_t m_matchedObjects = 0;
     bool m_noMoveReported = false;
+    bool m_progressRead = false;
 };

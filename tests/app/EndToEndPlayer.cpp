@@ -110,7 +110,7 @@ double heardMismatch(TestSupport::UiHarness& ui, const std::string& path, bool f
 // ---- GameRun ----
 
 GameRun::GameRun(const std::string& userFolder, bool soundSystem, const std::vector<std::string>& leftOut,
-                 float frameTime)
+                 float frameTime, const std::map<std::string, std::string>& replaced)
     : m_ui(std::make_unique<TestSupport::UiHarness>(frameTime)) {
     if (soundSystem)
         m_ui->useSoundSystem();
@@ -120,7 +120,8 @@ GameRun::GameRun(const std::string& userFolder, bool soundSystem, const std::vec
         if (entry.is_regular_file() && std::none_of(leftOut.begin(), leftOut.end(), [&](const std::string& prefix) {
                 return name.compare(0, prefix.size(), prefix) == 0;
             }))
-            m_ui->writeFile(name, TestSupport::readFileBytes(entry.path().string()));
+            m_ui->writeFile(name, replaced.count(name) ? replaced.at(name)
+                                                       : TestSupport::readFileBytes(entry.path().string()));
     }
     // The harness names a user folder of its own; this run's is the one that outlives it.
     setenv("MEADOW_USER_DIR", userFolder.c_str(), 1);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,11 +33,11 @@ public:
     // userFolder: the base of the user folder (what MEADOW_USER_DIR names), kept between runs.
     // With soundSystem the engine's own sound system plays on the null audio output, which each
     // frame pulls (TestSupport::UiHarness::heard()); else the harness records what is played.
-    // Shipped files whose paths begin with one of leftOut are not in the data folder.
-    // frameTime: the length of every frame.
+    // Shipped files whose paths begin with one of leftOut are not in the data folder; those
+    // replaced names hold its bytes instead of theirs. frameTime: the length of every frame.
     explicit GameRun(const std::string& userFolder, bool soundSystem = false,
-                     const std::vector<std::string>& leftOut = {},
-                     float frameTime = TestSupport::UiHarness::FRAME_TIME);
+                     const std::vector<std::string>& leftOut = {}, float frameTime = TestSupport::UiHarness::FRAME_TIME,
+                     const std::map<std::string, std::string>& replaced = {});
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;

@@ -8,6 +8,7 @@
 #include "engine/core/FileSystem.h"
 #include "engine/core/ProfileManager.h"
 #include "engine/core/Random.h"
+#include "engine/core/String.h"
 #include "engine/core/WidgetSets.h"
 #include "engine/gui/Widget.h"
 #include "game/development/DevelopmentView.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,7 +42,11 @@ public:
     cScreen* getScreen() override { return this; }
     ILevelView* getLevelView() override { return this; }
     void setPlayTest(bool playTest) override { log.push_back(playTest ? "playTest" : "play"); }
-    void initLevel(bool restart) override { log.push_back(restart ? "init restart" : "init"); }
+    void initLevel(bool restart) override {
+        log.push_back(restart ? "init restart" : "init");
+        if (!initFailure.empty())
+            throw Engine::cStringA(initFailure);
+    }
     void refresh() override { log.push_back("refresh"); }
     void clearLevel() override { log.push_back("clear"); }
     void close() override {
@@ -87,6 +93,8 @@ public:
 
     std::vector<std::string> log;
     bool closed = false;
+    // Thrown by initLevel when set: the board's set-up stops (a file of it cannot be read).
+    std::string initFailure;
 
 private:
     cDevelopmentView* m_owner;
@@ -100,6 +108,7 @@ public:
     ~FakeFactory() override { cDevelopmentView::setLevelScreenFactory(nullptr); }
     ILevelScreen* createLevelScreen(IBoardOwner* owner, cMeadowModel*, cMeadowController*, bool) override {
         screens.push_back(std::make_unique<FakeLevelScreen>(dynamic_cast<cDevelopmentView*>(owner)));
+        screens.back()->initFailure = initFailure;
         return screens.back().get();
     }
     ILevelScreen* createEditorScreen(IEditorOwner* owner, cMeadowModel*, cMeadowController*) override {
@@ -109,6 +118,8 @@ public:
     }
     FakeLevelScreen* last() const { return screens.empty() ? nullptr : screens.back().get(); }
     std::vector<std::unique_ptr<FakeLevelScreen>> screens;
+    // Given to the level screens made from now on.
+    std::string initFailure;
 };
 
 // The main menu's screen side: the map switches to it and tells it when it has closed.
@@ -148,6 +159,11 @@ protected:
             names.push_back("Meadow/View/buildings/" + entry.path().filename().string());
         for (const std::string& name : names)
             ui.writeFile(name, shippedBytes(name));
+        for (const auto& [name, bytes] : damagedFiles)
+            if (bytes.empty())
+                std::filesystem::remove(ui.folders().dataPath(name));
+            else
+                ui.writeFile(name, bytes);
         ui.writeFile("sys/constants.xml", std::string("<constants><game app_directory=\"") +
                                               TestSupport::DataFolders::APP_DIRECTORY + "\" profiles=\"" + profiles +
                                               "\"/><graphics/></constants>");
@@ -198,6 +214,8 @@ protected:
     }
 
     TestSupport::UiHarness ui{0.125f};
+    // Shipped files start() puts in place damaged: these bytes, or left out when empty.
+    std::map<std::string, std::string> damagedFiles;
     TestBuildings::RecordingSounds sounds;
     FakeFactory factory;
     FakeMainMenu menu;

@@ -294,6 +294,7 @@ protected:
 
 TEST_F(MeadowModelProgress, KeysAreWrittenAndReadBack) {
     auto model = fixtureModel();
+    model->loadProgressFromProfile();
     model->setNextAvailableLevel(2);
     model->setCurrentGroup(3);
     model->setRandomLevel(true);
@@ -330,6 +331,22 @@ TEST_F(MeadowModelProgress, KeysAreWrittenAndReadBack) {
     EXPECT_EQ(loaded->getUnitsFeature()->getUnit(0)->getLevel(), 1);
     // The upgraded barn offers the bear and lets its type onto levels.
     EXPECT_EQ(loaded->getBonus(31)->available, 1);
+}
+
+// Records whose opening stopped before they read the player's progress (a map file missing) are
+// saved on the way out: they hold their own zeros, which must not go over what the player has.
+TEST_F(MeadowModelProgress, RecordsThatNeverReadTheProgressWriteNone) {
+    Engine::gIntProps["NextAvailableLevel"] = 12;
+    Engine::gIntProps["HasBinarySave"] = 1;
+    Engine::gIntProps["MatchedObjects"] = 340;
+    Engine::gIntProps["money"] = 75;
+    Engine::gIntProps["unit_lvl_0"] = 1;
+    const auto ints = Engine::gIntProps;
+    auto model = fixtureModel();
+    model->saveProgressToProfile(false);
+    EXPECT_EQ(Engine::gIntProps, ints);
+    EXPECT_TRUE(Engine::gStringProps.empty());
+    EXPECT_TRUE(Engine::gBoolProps.empty());
 }
 
 TEST_F(MeadowModelProgress, EmptyProfileAndEditorMode) {
