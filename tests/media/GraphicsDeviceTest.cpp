@@ -47,10 +47,9 @@ TEST_F(GraphicsDevice, FullScreenFitsTheLargestCentred43Area) {
         int fittedWidth, fittedHeight;
         float scaleX, offsetX, offsetY;
     };
-    const Case cases[] = {
-        {1920, 1080, 1440, 1080, 1.40625f, 240, 0},
-        {1280, 1024, 1280, 960, 1.25f, 0, 32},
-        {800, 600, 800, 600, 0.78125f, 0, 0}};
+    const Case cases[] = {{1920, 1080, 1440, 1080, 1.40625f, 240, 0},
+                          {1280, 1024, 1280, 960, 1.25f, 0, 32},
+                          {800, 600, 800, 600, 0.78125f, 0, 0}};
     for (const Case& c : cases) {
         writeConfig("", "fullscreen=\"1\"");
         startRecording(c.desktopWidth, c.desktopHeight);
