@@ -18,6 +18,7 @@
 #include "game/level/MeadowView.h"
 #include "game/level/field/MeadowFieldView.h"
 #include "game/level/field/MeadowObjectView.h"
+#include "game/level/field/NoMovesPanel.h"
 #include "game/level/results/AchievementsView.h"
 #include "game/model/CellModel.h"
 #include "game/model/GreedyPlayer.h"
@@ -110,7 +111,7 @@ double heardMismatch(TestSupport::UiHarness& ui, const std::string& path, bool f
 // ---- GameRun ----
 
 GameRun::GameRun(const std::string& userFolder, bool soundSystem, const std::vector<std::string>& leftOut,
-                 float frameTime)
+                 float frameTime, std::pair<int32_t, int32_t> window)
     : m_ui(std::make_unique<TestSupport::UiHarness>(frameTime)) {
     if (soundSystem)
         m_ui->useSoundSystem();
@@ -122,6 +123,10 @@ GameRun::GameRun(const std::string& userFolder, bool soundSystem, const std::vec
             }))
             m_ui->writeFile(name, TestSupport::readFileBytes(entry.path().string()));
     }
+    if (window.first > 0 && window.second > 0)
+        m_ui->writeFile("sys/settings.xml", "<settings><graphics fullscreen=\"0\" width=\"" +
+                                                std::to_string(window.first) + "\" height=\"" +
+                                                std::to_string(window.second) + "\"/></settings>");
     // The harness names a user folder of its own; this run's is the one that outlives it.
     setenv("MEADOW_USER_DIR", userFolder.c_str(), 1);
     m_ui->start();
@@ -327,8 +332,12 @@ bool boardTakesMoves(cMeadowView* view) {
         return false;
     cMeadowFieldView* field = view->getFieldView();
     cMeadowController* controller = view->getController();
-    if (field->isInputLocked() || field->isBusy() || !controller || controller->isInputLocked())
+    if (field->isInputLocked() || field->isBusy() || !controller || controller->isInputLocked() || view->isMixRunning())
         return false;
+    // Under the no-moves panel the board is about to mix itself.
+    for (Engine::IFrameWidget* widget : Engine::getLiveWidgets())
+        if (dynamic_cast<cNoMovesPanel*>(widget))
+            return false;
     cMeadowModel* model = view->getModel();
     for (int32_t row = 0; row < model->getRows(); ++row)
         for (int32_t column = 0; column < model->getColumns(); ++column)

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -33,10 +34,11 @@ public:
     // With soundSystem the engine's own sound system plays on the null audio output, which each
     // frame pulls (TestSupport::UiHarness::heard()); else the harness records what is played.
     // Shipped files whose paths begin with one of leftOut are not in the data folder.
-    // frameTime: the length of every frame.
+    // frameTime: the length of every frame. A window size other than {0, 0} is the one the
+    // settings of the data folder ask for, in place of the shipped one.
     explicit GameRun(const std::string& userFolder, bool soundSystem = false,
-                     const std::vector<std::string>& leftOut = {},
-                     float frameTime = TestSupport::UiHarness::FRAME_TIME);
+                     const std::vector<std::string>& leftOut = {}, float frameTime = TestSupport::UiHarness::FRAME_TIME,
+                     std::pair<int32_t, int32_t> window = {});
     ~GameRun();
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
