@@ -118,7 +118,8 @@ public:
     void switchToOwner() override;
     void onEndLevelEffectFinished() override;
     void onNoMoves();
-    void startMixBonus() override;
+    // The board mixes itself now, by the rearranging bonus (or by itself without the bonus effects).
+    void startMixBonus();
     void onInstantBonusFinished() override;
     void startMixingAnimation() override;
     void addFlyingObject(cVehicleModel* vehicle, cMeadowObjectView* view);
@@ -247,6 +248,8 @@ private:
     boost::signals2::connection m_moneyConnection;
     cInfoPanel* m_infoPanel = nullptr;
     IBonusEffect* m_instantBonus = nullptr;
+    // Board time until the mix the no-moves panel announces (below 0: none waits).
+    float m_mixCountdown = -1.0f;
     // The rearranging done here while the bonus effects are not there to do it.
     bool m_builtInMix = false;
     Engine::cInputHooks m_escapeHooks{this};

@@ -32,6 +32,8 @@
 #include "game/shell/ScreenSwitcher.h"
 #include "game/shell/TutorialManager.h"
 
+#include <algorithm>
+
 using namespace Engine;
 
 namespace {
@@ -128,6 +130,14 @@ void cMeadowView::stepRules(float dt) {
     // fade lies over the board.
     if (m_controller && m_controller->getLevelView() == this)
         m_controller->update(dt, Engine::InputFront::takesInput(this));
+    // The mix the no-moves panel announced waits, as the controller does, while the board is paused.
+    if (m_mixCountdown >= 0) {
+        m_mixCountdown -= dt;
+        if (m_mixCountdown <= 0) {
+            m_mixCountdown = -1.0f;
+            startMixBonus();
+        }
+    }
     if (m_fieldView && m_vehiclePanel)
         m_vehiclePanel->update(dt);
 }
@@ -200,6 +210,7 @@ void cMeadowView::initLevel(bool withoutControls) {
 }
 
 void cMeadowView::clearLevel() {
+    m_mixCountdown = -1.0f;
     for (auto& entry : m_objectViews) {
         entry.second->detachInput();
         entry.second->hide();
@@ -525,8 +536,12 @@ void cMeadowView::onEditClicked(cButton* button) {
 // ---- No moves ----
 
 void cMeadowView::onNoMoves() {
-    auto* panel = new cNoMovesPanel(this);
+    auto* panel = new cNoMovesPanel;
     panel->start();
+    // The mix gives the board new pieces: it comes on the board's clock as the panel arrives,
+    // once however many panels drop in.
+    if (m_mixCountdown < 0)
+        m_mixCountdown = std::max(panel->getDropTime(), 0.0f);
     clearPrompts();
 }
 

@@ -18,6 +18,7 @@
 #include "game/level/MeadowView.h"
 #include "game/level/field/MeadowFieldView.h"
 #include "game/level/field/MeadowObjectView.h"
+#include "game/level/field/NoMovesPanel.h"
 #include "game/level/results/AchievementsView.h"
 #include "game/model/CellModel.h"
 #include "game/model/GreedyPlayer.h"
@@ -328,8 +329,12 @@ bool boardTakesMoves(cMeadowView* view) {
         return false;
     cMeadowFieldView* field = view->getFieldView();
     cMeadowController* controller = view->getController();
-    if (field->isInputLocked() || field->isBusy() || !controller || controller->isInputLocked())
+    if (field->isInputLocked() || field->isBusy() || !controller || controller->isInputLocked() || view->isMixRunning())
         return false;
+    // Under the no-moves panel the board is about to mix itself.
+    for (Engine::IFrameWidget* widget : Engine::getLiveWidgets())
+        if (dynamic_cast<cNoMovesPanel*>(widget))
+            return false;
     cMeadowModel* model = view->getModel();
     for (int32_t row = 0; row < model->getRows(); ++row)
         for (int32_t column = 0; column < model->getColumns(); ++column)

@@ -16,6 +16,7 @@
 
 #include "engine/core/ProfileManager.h"
 #include "engine/core/String.h"
+#include "engine/media/GraphicsDevice.h"
 #include "game/development/DevelopmentView.h"
 #include "game/model/MeadowModel.h"
 #include "game/model/RandomDraw.h"
@@ -27,10 +28,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <iterator>
+#include <map>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using EndToEnd::GameRun;
@@ -42,9 +45,6 @@ void say(const std::string& line) {
     std::printf("SESSION %s\n", line.c_str());
     std::fflush(stdout);
 }
-
-// The levels the frame-pace comparison plays: the long session's first ones.
-constexpr int32_t SAME_BOARDS_LEVELS = 60;
 
 int32_t levelNow(ScriptedPlayer& player) {
     cDevelopmentView* view = player.mapView();
@@ -66,6 +66,8 @@ struct cSessionPlan {
     int32_t idleFrames = 0;
     // The length of every frame.
     float frameTime = TestSupport::UiHarness::FRAME_TIME;
+    // The window's size the settings ask for; {0, 0}: as shipped.
+    std::pair<int32_t, int32_t> window;
 };
 
 // Plays the plan; each level won leaves its "won ..." line in `won`.
@@ -79,10 +81,21 @@ void playSession(const cSessionPlan& plan, std::vector<std::string>& won) {
     for (int32_t round = 0;; ++round) {
         if (plan.pinned)
             RandomDraw::pinSeed(plan.seed + uint32_t(round));
-        GameRun run(plan.folder, false, {}, plan.frameTime);
+        std::map<std::string, std::string> settings;
+        if (plan.window.first > 0 && plan.window.second > 0)
+            settings["sys/settings.xml"] = "<settings><graphics fullscreen=\"0\" width=\"" +
+                                           std::to_string(plan.window.first) + "\" height=\"" +
+                                           std::to_string(plan.window.second) + "\"/></settings>";
+        GameRun run(plan.folder, false, {}, plan.frameTime, settings);
         ScriptedPlayer player(run);
         player.setIdleFrames(plan.idleFrames);
         ASSERT_TRUE(player.reachFrontEnd()) << player.describe();
+        if (!settings.empty()) {
+            // A size the settings may not hold would leave the default window, and the sessions
+            // compared would be one.
+            ASSERT_EQ(Engine::getGraphicsDevice()->getScreenWidth(), plan.window.first);
+            ASSERT_EQ(Engine::getGraphicsDevice()->getScreenHeight(), plan.window.second);
+        }
         const bool known = player.menuShown();
         if (!known) {
             ASSERT_TRUE(player.createPlayer(L"Robin")) << player.describe();
@@ -177,44 +190,89 @@ TEST(EndToEndSession, PlaysUntilKilled) {
     playSession(plan, won);
 }
 
-// A seed deals the same boards however many frames the machine manages and however long they
-// last: the looks (clouds, animations, particles) draw as often as the frames come, the rules
-// must not see it. The long session's first levels, played as they come, with a few more frames
-// at rest before each move, and with frames twice as long, win the same money with the same
-// moves and match the same pieces, level by level. MEADOW_SESSION_SEED=<n> plays it with
-// another seed.
-TEST(EndToEndSession, SameSeedSameBoardsWhateverTheFrames) {
-    const char* seedText = std::getenv("MEADOW_SESSION_SEED");
-    const uint32_t seed = seedText ? uint32_t(std::strtoul(seedText, nullptr, 10)) : 777u;
-    struct cPacing {
-        const char* name;
-        int32_t idleFrames;
-        float frameTime;
-    };
-    const cPacing pacings[] = {
-        {"frames of 1/16 s", 0, 0.0625f},
-        {"3 more frames at rest before each move", 3, 0.0625f},
-        {"frames of 1/8 s", 0, 0.125f},
-    };
-    std::vector<std::string> won[std::size(pacings)];
-    for (size_t i = 0; i < std::size(pacings); ++i) {
+// One way to play a session: the frames' length, the frames the player looks at the board at
+// rest before each move, the window's size.
+struct cWay {
+    const char* name;
+    int32_t idleFrames;
+    float frameTime;
+    std::pair<int32_t, int32_t> window;
+};
+
+// A new player from the first level wins the levels of the range in every way with the same
+// moves and the same money, and matches the same pieces, level by level. MEADOW_SESSION_SEED
+// and MEADOW_SESSION_LEVELS play another seed and range.
+void expectSameSessions(uint32_t seed, int32_t firstLevel, int32_t lastLevel, const std::vector<cWay>& ways) {
+    if (const char* seedText = std::getenv("MEADOW_SESSION_SEED"))
+        seed = uint32_t(std::strtoul(seedText, nullptr, 10));
+    if (const char* range = std::getenv("MEADOW_SESSION_LEVELS"); range && *range) {
+        char* end = nullptr;
+        firstLevel = int32_t(std::strtol(range, &end, 10));
+        lastLevel = *end == '-' ? int32_t(std::strtol(end + 1, nullptr, 10)) : firstLevel;
+    }
+    const size_t levels = size_t(lastLevel - firstLevel + 1);
+    std::vector<std::vector<std::string>> won(ways.size());
+    for (size_t i = 0; i < ways.size(); ++i) {
         TestSupport::TempFolder folder;
         cSessionPlan plan;
         plan.folder = folder.path();
         plan.seed = seed;
         plan.pinned = true;
-        plan.firstLevel = 0;
-        plan.levelsToWin = SAME_BOARDS_LEVELS;
-        plan.idleFrames = pacings[i].idleFrames;
-        plan.frameTime = pacings[i].frameTime;
+        plan.firstLevel = firstLevel;
+        plan.levelsToWin = int32_t(levels);
+        plan.idleFrames = ways[i].idleFrames;
+        plan.frameTime = ways[i].frameTime;
+        plan.window = ways[i].window;
         playSession(plan, won[i]);
-        if (HasFatalFailure())
+        if (testing::Test::HasFatalFailure())
             return;
-        ASSERT_EQ(won[i].size(), size_t(SAME_BOARDS_LEVELS)) << pacings[i].name;
+        ASSERT_EQ(won[i].size(), levels) << ways[i].name;
     }
-    for (size_t i = 1; i < std::size(pacings); ++i)
-        for (size_t level = 0; level < won[0].size(); ++level)
-            ASSERT_EQ(won[0][level], won[i][level]) << pacings[0].name << " against " << pacings[i].name;
+    for (size_t i = 1; i < ways.size(); ++i)
+        for (size_t level = 0; level < levels; ++level)
+            ASSERT_EQ(won[0][level], won[i][level])
+                << "seed " << seed << ": " << ways[0].name << " against " << ways[i].name;
+}
+
+// A seed deals the same boards however many frames the machine manages and however long they
+// last: the looks (clouds, animations, particles) draw as often as the frames come, the rules
+// must not see it. Each row is a session of its own, played as it comes, with a few more frames
+// at rest before each move, and with frames twice as long.
+struct cSeedSession {
+    uint32_t seed;
+    int32_t firstLevel;
+    int32_t lastLevel;
+};
+
+void PrintTo(const cSeedSession& session, std::ostream* out) {
+    *out << "seed " << session.seed << ", levels " << session.firstLevel << " to " << session.lastLevel;
+}
+
+class SameSeedSameBoards : public testing::TestWithParam<cSeedSession> {};
+
+TEST_P(SameSeedSameBoards, WhateverTheFrames) {
+    const cSeedSession& session = GetParam();
+    expectSameSessions(session.seed, session.firstLevel, session.lastLevel,
+                       {{"frames of 1/16 s", 0, 0.0625f, {}},
+                        {"3 more frames at rest before each move", 3, 0.0625f, {}},
+                        {"frames of 1/8 s", 0, 0.125f, {}}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SameSeedSameBoards,
+                         testing::Values(cSeedSession{777, 0, 19}, cSeedSession{2001, 20, 39}, cSeedSession{5, 0, 59},
+                                         cSeedSession{99, 0, 48}),
+                         [](const testing::TestParamInfo<cSeedSession>& info) {
+                             return "seed" + std::to_string(info.param.seed) + "_levels" +
+                                    std::to_string(info.param.firstLevel) + "to" + std::to_string(info.param.lastLevel);
+                         });
+
+// A seed deals the same boards in a window of any size: the board's motions measure in the
+// layouts' units, not in the window's pixels.
+TEST(EndToEndSession, SameSeedSameBoardsWhateverTheWindow) {
+    expectSameSessions(777, 0, 17,
+                       {{"1024 x 768", 0, 0.0625f, {1024, 768}},
+                        {"1280 x 960", 0, 0.0625f, {1280, 960}},
+                        {"1600 x 1200", 0, 0.0625f, {1600, 1200}}});
 }
 
 } // namespace

@@ -23,15 +23,19 @@ public:
         const uint64_t began = field.getRulesSteps();
         for (int i = 0; i < limit && !done(); ++i) {
             ui.step(frame);
-            const uint64_t steps = field.getRulesSteps() - began;
-            if (m_steps == 0) {
-                if (done())
-                    m_steps = steps;
-                continue;
-            }
-            EXPECT_EQ(steps >= m_steps, done()) << "frames of " << frame << " s, " << steps << " steps after it began";
+            see(field.getRulesSteps() - began, done(), frame);
         }
         return done();
+    }
+    // What one frame of `frame` seconds found, `steps` steps after it began: for a test that
+    // watches several things in the same frames.
+    void see(uint64_t steps, bool done, float frame) {
+        if (m_steps == 0) {
+            if (done)
+                m_steps = steps;
+            return;
+        }
+        EXPECT_EQ(steps >= m_steps, done) << "frames of " << frame << " s, " << steps << " steps after it began";
     }
     // The steps it took, as the first pacing found them.
     uint64_t steps() const { return m_steps; }

@@ -51,7 +51,6 @@ public:
     virtual void refreshBonusButtons() = 0;
     // Whether the bonus effect the controller holds covers the (row, column) cell.
     virtual bool isBonusTarget(const Engine::cVector2& cell) const = 0;
-    virtual void startMixBonus() = 0;
     virtual void startMixingAnimation() = 0;
     virtual void onInstantBonusFinished() = 0;
 

@@ -60,14 +60,14 @@ void cFieldMotions::startObjectMotions() {
                 view->startDescend();
                 m_descending.push_back(view);
             } else {
-                view->startFall(m_field.getScreenHeight(), state == cMeadowObjectModel::SLIDING);
+                view->startFall(cMeadowFieldView::LAYOUT_HEIGHT, state == cMeadowObjectModel::SLIDING);
                 m_falling.push_back(view);
             }
         }
 }
 
 void cFieldMotions::startPassDown(cMeadowObjectView* view) {
-    view->startFall(m_field.getScreenHeight(), true);
+    view->startFall(cMeadowFieldView::LAYOUT_HEIGHT, true);
     view->setTargetPosition(cVector2(50, 700));
     m_toVehicle.push_back(view);
 }

@@ -3,6 +3,7 @@
 #include "game/shell/RandomFloat.h"
 
 #include "engine/core/LayoutReader.h"
+#include "engine/core/Random.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/String.h"
 #include "engine/core/WidgetSets.h"
@@ -43,6 +44,8 @@ cMeadowFieldView::cMeadowFieldView(IBoardScreen*, cMeadowModel* model, cMeadowCo
     : cBackground(nullptr), m_model(model), m_grid(gridOf(model)), m_records(recordsOf(model)),
       m_controller(controller), m_editorMode(editor) {
     m_tipPositions.fill(cVector2(-1, 0));
+    if (m_records)
+        m_gatingLooks = uint32_t(m_records->getCurrentLevel()) + 1u;
     m_blinkLine = new cPanel(this);
     m_bombEffect = new cPyroEffect(this, "");
     m_bombFireEffect = new cPyroEffect(this, "");
@@ -69,6 +72,10 @@ cMeadowFieldView::cMeadowFieldView(IBoardScreen*, cMeadowModel* model, cMeadowCo
     for (int i = 1; i <= 3; ++i)
         m_chainCrashSounds.push_back("chain_crash" + std::to_string(i));
     connectSignals();
+}
+
+float cMeadowFieldView::drawGatingLook(float low, float high) {
+    return low + float(randomNext(m_gatingLooks)) * (high - low) / float(RANDOM_MAX);
 }
 
 cMeadowFieldView::~cMeadowFieldView() {

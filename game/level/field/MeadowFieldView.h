@@ -134,6 +134,9 @@ public:
     // on in steps of this length, however long the frames: a seed and the moves then deal the
     // same boards at any frame rate. Short enough that the motions stay smooth.
     static constexpr float RULES_STEP = 1.0f / 256.0f;
+    // The height of the screen the layouts are written for. The motions that gate the rules
+    // measure in it, never in the window's size: a seed deals the same boards on any screen.
+    static constexpr float LAYOUT_HEIGHT = 768.0f;
     void process() override;
     // Steps the piece's shake after a big match on the board's clock until it ends: the rules
     // wait for the piece it holds.
@@ -141,6 +144,10 @@ public:
     void forgetShakingPiece(cMeadowObjectView* view);
     // How many steps the rules have taken.
     uint64_t getRulesSteps() const { return m_rulesSteps; }
+    // A value in [low, high] for the look of a motion whose end gives pieces back to the rules (a
+    // mixing bee's flight): from the field's own sequence, seeded with the level, which the
+    // frames' looks never draw from.
+    float drawGatingLook(float low, float high);
     cFieldMotions& getMotions() { return m_motions; }
     const cFieldMotions& getMotions() const { return m_motions; }
     virtual void exchangeObjects(cMeadowObjectModel* a, cMeadowObjectModel* b);
@@ -163,6 +170,7 @@ public:
     bool isEndLevelEffectDone() const { return m_motions.isEndLevelEffectDone(); }
     bool isTriggerEffectRunning() const { return m_triggerEffectRunning; }
     float getSoundClock() const { return m_soundClock; }
+    // The window's height, for what only shows (the blink wave, the falls off the screen).
     float getScreenHeight() const { return m_screenHeight; }
 
     // ---- Level effects (MeadowFieldEffects.cpp) ----
@@ -243,6 +251,7 @@ private:
     // Frame time not yet stepped by the rules.
     double m_rulesClock = 0;
     uint64_t m_rulesSteps = 0;
+    uint32_t m_gatingLooks = 1;
     // In the order their shakes began.
     std::vector<cMeadowObjectView*> m_shakingPieces;
     float m_newLevelRowsDelta = 0;

@@ -177,10 +177,10 @@ bool cMeadowObjectView::stepDescend(float dt) {
 
 // ---- Fall, slide and landing ----
 
-void cMeadowObjectView::startFall(float screenHeight, bool slide) {
+void cMeadowObjectView::startFall(float height, bool slide) {
     cancelShakes();
     detachInput();
-    m_speed = m_fallingSpeed * (1 + (screenHeight != 0 ? getPosition().y / screenHeight : 0));
+    m_speed = m_fallingSpeed * (1 + (height != 0 ? getPosition().y / height : 0));
     if (m_model)
         m_model->setState(cMeadowObjectModel::STATE_18);
     if (slide) {
@@ -398,14 +398,18 @@ void cMeadowObjectView::chooseBeeArc(float x0, float y0, float x1, float y1) {
         m_beeArcTime = 0;
         return;
     }
-    m_beeRadius = randomFloat(0, d / 2);
+    // The arcs decide when the piece is back in play: on a board, never from the frames' draws.
+    const auto draw = [this](float low, float high) {
+        return m_fieldView ? m_fieldView->drawGatingLook(low, high) : randomFloat(low, high);
+    };
+    m_beeRadius = draw(0, d / 2);
     cVector2 u = to - from;
     u.normalize();
     m_beeCentre = from + u * m_beeRadius;
     m_beeAngle = PI - std::atan2(u.y, u.x);
-    const float v = randomFloat(0.8f * m_beeSpeed, 1.2f * m_beeSpeed);
+    const float v = draw(0.8f * m_beeSpeed, 1.2f * m_beeSpeed);
     m_beeArcTime = v > 0 ? (2 * PI * m_beeRadius / v) / 2 : 0;
-    const float sign = randomFloat(-1, 1);
+    const float sign = draw(-1, 1);
     m_beeOmega = m_beeArcTime > 0 ? 2 * PI / m_beeArcTime * (sign > 0 ? 1.0f : sign < 0 ? -1.0f : 0.0f) : 0;
 }
 

@@ -99,7 +99,8 @@ public:
     bool stepAppear(float dt);
     void startDescend();
     bool stepDescend(float dt);
-    void startFall(float screenHeight, bool slide);
+    // A piece lower down starts faster: its height is measured against `height`.
+    void startFall(float height, bool slide);
     bool stepFall(float dt);
     void startLanding();
     bool stepLanding(float dt);

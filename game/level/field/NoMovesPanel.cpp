@@ -5,7 +5,6 @@
 #include "engine/core/XmlNode.h"
 #include "engine/gui/LayoutFile.h"
 #include "engine/gui/MultilineText.h"
-#include "game/level/field/BoardScreenLink.h"
 #include "game/model/GameServices.h"
 #include "game/model/GameSoundsLink.h"
 #include "game/shell/ActionQueue.h"
@@ -14,8 +13,8 @@
 
 using namespace Engine;
 
-cNoMovesPanel::cNoMovesPanel(IBoardScreen* board)
-    : cPanel(nullptr), m_board(board), m_infoText(new cMultilineText(this)), m_queue(new cActionQueue(nullptr)) {
+cNoMovesPanel::cNoMovesPanel()
+    : cPanel(nullptr), m_infoText(new cMultilineText(this)), m_queue(new cActionQueue(nullptr)) {
     loadLayoutFile(*this, "Meadow/View/NoMovesPanel.xml");
     setPosition(m_srcPos);
 }
@@ -61,8 +60,6 @@ void cNoMovesPanel::start() {
 void cNoMovesPanel::onFirstGroupFinished() {
     if (IGameSounds* sounds = GameServices::getGameSounds())
         sounds->play("no_moves");
-    if (m_board)
-        m_board->startMixBonus();
 }
 
 void cNoMovesPanel::onQueueFinished() {

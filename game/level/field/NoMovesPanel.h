@@ -1,8 +1,9 @@
 #pragma once
 
-// The panel that drops in when the board has no possible move, announces it, starts the
-// rearranging bonus on arrival, waits, leaves and deletes itself; the tutorial's tips wait until
-// it has gone. It has no parent; the board screen keeps no pointer to it.
+// The panel that drops in when the board has no possible move, announces it on arrival, waits,
+// leaves and deletes itself; the tutorial's tips wait until it has gone. It only shows: the board
+// screen mixes the board on its own clock once the drop time has passed. It has no parent; the
+// board screen keeps no pointer to it.
 
 #include "engine/core/Vector2.h"
 #include "engine/gui/Panel.h"
@@ -13,17 +14,18 @@ namespace Engine {
 class cMultilineText;
 }
 class cActionQueue;
-class IBoardScreen;
 
 class cNoMovesPanel : public Engine::cPanel {
 public:
     // Reads "Meadow/View/NoMovesPanel.xml" and stands at "src_pos".
-    explicit cNoMovesPanel(IBoardScreen* board);
+    cNoMovesPanel();
     ~cNoMovesPanel() override;
 
     void loadXML(const Engine::IXmlNode* node) override;
-    // Drop in, wait, leave; the board's rearranging starts on arrival.
+    // Drop in, wait, leave.
     virtual void start();
+    // How long the drop in takes ("move_down_time").
+    float getDropTime() const { return m_moveDownTime; }
 
     Engine::cMultilineText* getInfoText() const { return m_infoText; }
     cActionQueue* getQueue() const { return m_queue; }
@@ -37,7 +39,6 @@ private:
     // Tips wait while the panel shows: one would cover it.
     void holdTips(bool hold);
 
-    IBoardScreen* m_board;
     Engine::cMultilineText* m_infoText;
     Engine::cVector2 m_srcPos;
     Engine::cVector2 m_dstPos;

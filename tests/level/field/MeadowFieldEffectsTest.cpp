@@ -1,6 +1,7 @@
 // The field view's level effects on small boards: the trigger spiral's order and end (also for
 // a trigger nobody waits for), the end-of-level effect with nothing to drop, a level start with
-// nothing to fall in, the blink wave, and the mixing bees that hand the turn back.
+// nothing to fall in, the blink wave, and the mixing bees that hand the turn back on the board's
+// clock.
 
 #include "engine/core/WidgetSets.h"
 #include "engine/gui/Panel.h"
@@ -11,8 +12,11 @@
 #include "game/model/MeadowObjectModel.h"
 #include "game/model/Signal.h"
 #include "tests/level/LevelFixture.h"
+#include "tests/level/SameStepWatch.h"
 #include "tests/level/ShippedBoard.h"
 
+#include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -148,4 +152,42 @@ TEST_F(MeadowFieldEffectsTest, NoMovesDropsThePanelWhoseArrivalMixesTheBoardOnce
     EXPECT_FALSE(board->isMixRunning());
     EXPECT_FALSE(field->isInputLocked());
     EXPECT_LT(0u, bees);
+}
+
+TEST_F(MeadowFieldEffectsTest, TheMixNoMovesCallsForStartsAndEndsOnTheSameStepsOfTheBoardClockWhateverTheFrames) {
+    // The panel's drop only shows: the mix it announces deals the pieces anew, and its bees hold
+    // them from the rules until they land. At any frame length, however many looks the frames
+    // drew before, the mix starts and hands the turn back on the same steps of the board's clock.
+    ui.writeFile("Meadow/View/NoMovesPanel.xml",
+                 "<NoMovesPanel Visible=\"1\" src_pos=\"0,-100\" dst_pos=\"0,300\" dst_pos2=\"0,900\" "
+                 "move_down_time=\"0.25\" wait_time=\"0\" move_down_time2=\"0.25\"/>");
+    // The bees fly their random arcs for up to a second.
+    std::string fieldView = TestLevel::fieldViewXml();
+    fieldView.insert(fieldView.find(' ') + 1, "max_mix_effect_time=\"1\" ");
+    writeFiles(TestLevel::meadowViewXml(), fieldView);
+    const float step = cMeadowFieldView::RULES_STEP;
+    // Frames of one step find the steps; 0.3 s frames end between steps.
+    TestLevel::SameStepWatch started, ended;
+    int looks = 0;
+    for (float frame : {step, 0.3f, 1.0f / 60.0f, 0.1f}) {
+        closeBoard();
+        build({"1_2_3", "2_3_1", "3_1_2"});
+        placePieces(false);
+        for (int i = 0; i < looks; ++i)
+            Engine::randomNext();
+        looks += 7;
+        grid()->m_noMovesSignal();
+        const uint64_t began = field->getRulesSteps();
+        bool mixed = false;
+        for (int i = 0; i < 5000 && !(mixed && !board->isMixRunning()); ++i) {
+            ui.step(frame);
+            mixed = mixed || board->isMixRunning();
+            const uint64_t steps = field->getRulesSteps() - began;
+            started.see(steps, mixed, frame);
+            ended.see(steps, mixed && !board->isMixRunning(), frame);
+        }
+        ASSERT_TRUE(mixed && !board->isMixRunning()) << "frames of " << frame << " s";
+    }
+    EXPECT_EQ(uint64_t(0.25f / step), started.steps());
+    EXPECT_LT(started.steps(), ended.steps());
 }

@@ -1,6 +1,7 @@
 // The move cycle played by the real controller on the field and piece views, frame by frame:
 // swap, match pulse, fall, refill and cascade to rest; the swap back; bonus pieces made by
-// figures of four, five and crossing runs; the busy test the controller waits on.
+// figures of four, five and crossing runs; the busy test the controller waits on; a fall as
+// long in a window of any size.
 
 #include "game/model/MeadowModel.h"
 #include "tests/level/MoveFixture.h"
@@ -8,7 +9,10 @@
 #include "game/level/field/SelectionSprite.h"
 #include "game/model/CellModel.h"
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <utility>
 
 using namespace Engine;
 using TestLevel::MoveTest;
@@ -322,3 +326,52 @@ TEST_F(MeadowFieldMotionsTest, BrokenRequestsAreRefusedWithTheirTexts) {
     piece(1, 1)->setSelected(false);
     EXPECT_THROW(field->updateSelection(), const char*);
 }
+
+// The board in windows of several sizes, as the settings ask for them.
+class MeadowFieldMotionsWindowTest : public MeadowFieldMotionsTest,
+                                     public testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    void writeExtraFiles() override {
+        MeadowFieldMotionsTest::writeExtraFiles();
+        ui.writeFile("sys/settings.xml", "<settings><graphics width=\"" + std::to_string(GetParam().first) +
+                                             "\" height=\"" + std::to_string(GetParam().second) +
+                                             "\" fullscreen=\"0\"/></settings>");
+    }
+};
+
+TEST_P(MeadowFieldMotionsWindowTest, AFallTakesAsManyStepsOfTheBoardClockAsOnTheScreenOfTheLayouts) {
+    // A piece lower on the screen starts its fall faster. The board measures that on the 1024 x 768
+    // screen its layouts are written for, so a fall takes as many steps in a window of any size.
+    play({"1#21", "3434", "2342", "4233"});
+    const float step = cMeadowFieldView::RULES_STEP;
+    // The same fall by hand, measured on the layouts' screen: the piece beside it to the row below.
+    cMeadowObjectView* beside = view(1, 2);
+    const cVector2 home = beside->getPosition();
+    beside->setTargetPosition(at(0, 2));
+    beside->startFall(768, false);
+    int byHand = 1;
+    while (!beside->stepFall(step) && byHand < 10000)
+        ++byHand;
+    beside->setPosition(home);
+    piece(1, 2)->setAtRest();
+    // The field's own: the column over the empty cell drops one row.
+    cMeadowObjectView* falling = view(1, 1);
+    model->dropObjects();
+    ASSERT_EQ(falling, view(0, 1));
+    field->startObjectMotions();
+    const auto& list = field->getMotions().getFalling();
+    ASSERT_NE(list.end(), std::find(list.begin(), list.end(), falling));
+    int steps = 0;
+    while (std::find(list.begin(), list.end(), falling) != list.end() && steps < 10000) {
+        ui.step(step);
+        ++steps;
+    }
+    EXPECT_EQ(byHand, steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, MeadowFieldMotionsWindowTest,
+                         testing::Values(std::make_pair(1024, 768), std::make_pair(800, 600),
+                                         std::make_pair(1600, 1200)),
+                         [](const testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
