@@ -65,7 +65,7 @@ function(meadow_test target)
             endif()
         endforeach()
         # A slow test under the sanitizer build runs two to four times as long: the session that
-        # plays sixty levels three times takes over 300 s there.
+        # plays seed 5's sixty levels at three paces takes over 300 s there.
         string(APPEND content
             "    if(labels)\n"
             "        set_tests_properties(\"\${test}\" PROPERTIES LABELS \"\${labels}\")\n"
