@@ -314,6 +314,7 @@ TEST_F(MeadowViewTest, AShakenPieceComesBackToTheRulesOnTheSameStepOfTheBoardClo
     board->getGameObjectView(piece)->show();
     // Frames of one step find the step it lets go on; 0.2505 s ends just past the shake's time,
     // short of that step.
+    const TestLevel::PinnedSeed seed;
     TestLevel::SameStepWatch watch;
     for (float frame : {step, 0.2505f, 1.0f / 60.0f, 0.1f}) {
         board->shakeIdleObjects();

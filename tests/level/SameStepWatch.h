@@ -5,14 +5,26 @@
 // that each frame finds it done exactly when that many steps have run since it began.
 
 #include "game/level/field/MeadowFieldView.h"
+#include "game/model/RandomDraw.h"
 #include "tests/support/UiHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace TestLevel {
+
+// Every board a pacing builds deals from one seed: the draws are seeded with the clock's second
+// otherwise, and a run that crosses a second (a loaded machine) deals the next pacing another board.
+class PinnedSeed {
+public:
+    explicit PinnedSeed(uint32_t seed = 1) { RandomDraw::pinSeed(seed); }
+    ~PinnedSeed() { RandomDraw::pinSeed(std::nullopt); }
+    PinnedSeed(const PinnedSeed&) = delete;
+    PinnedSeed& operator=(const PinnedSeed&) = delete;
+};
 
 class SameStepWatch {
 public:

@@ -160,6 +160,7 @@ TEST_F(VehicleBonusPlayTest, APieceSentToTheVehicleIsTakenOnTheSameStepOfTheBoar
     // a frame ending between two steps finds it as the steps say.
     const float step = cMeadowFieldView::RULES_STEP;
     // Frames of one step find the step it is taken on.
+    const TestLevel::PinnedSeed seed;
     TestLevel::SameStepWatch watch;
     bool first = true;
     for (float frame : {step, 1.0f / 60.0f, 0.1f, 0.3f}) {

@@ -167,6 +167,7 @@ TEST_F(MeadowFieldEffectsTest, TheMixNoMovesCallsForStartsAndEndsOnTheSameStepsO
     writeFiles(TestLevel::meadowViewXml(), fieldView);
     const float step = cMeadowFieldView::RULES_STEP;
     // Frames of one step find the steps; 0.3 s frames end between steps.
+    const TestLevel::PinnedSeed seed;
     TestLevel::SameStepWatch started, ended;
     int looks = 0;
     for (float frame : {step, 0.3f, 1.0f / 60.0f, 0.1f}) {
