@@ -42,8 +42,8 @@ const char* const USAGE_TEXT =
     "The error log, error.log, is written in the current folder.\n"
     "\n"
     "Exit codes: 0 the program closed normally, 1 a fatal error (reported in error.log) or no\n"
-    "display (neither DISPLAY nor WAYLAND_DISPLAY set, and not MEADOW_HEADLESS=1), 2 a wrong\n"
-    "command line.\n";
+    "display (neither DISPLAY nor WAYLAND_DISPLAY set, or the display they name does not answer,\n"
+    "and not MEADOW_HEADLESS=1), 2 a wrong command line.\n";
 
 bool isCount(const std::string& text) {
     return !text.empty() && text.size() <= 18 && text.find_first_not_of("0123456789") == std::string::npos;
@@ -93,10 +93,11 @@ int main(int argc, char** argv) {
     std::string frames;
     if (int code = readOptions(argc, argv, frames); code >= 0)
         return code;
-    // Without a display SDL falls back to drawing offscreen: the window would run unseen until killed.
-    if (!Platform::isHeadless() && !hasDisplay()) {
-        std::fputs("meadow: no display (DISPLAY and WAYLAND_DISPLAY are unset); use MEADOW_HEADLESS=1 MEADOW_FRAMES=N "
-                   "to run without one.\n",
+    // Without a display that answers SDL falls back to drawing offscreen: the window would run
+    // unseen until killed.
+    if (!Platform::isHeadless() && (!hasDisplay() || !Platform::canOpenSdlDisplay())) {
+        std::fputs("meadow: no display (DISPLAY and WAYLAND_DISPLAY are unset or name none that answers); use "
+                   "MEADOW_HEADLESS=1 MEADOW_FRAMES=N to run without one.\n",
                    stderr);
         return 1;
     }

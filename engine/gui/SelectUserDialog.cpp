@@ -40,6 +40,9 @@ cSelectUserDialog::cSelectUserDialog(bool hideExit, bool loadNow)
 
 cSelectUserDialog::~cSelectUserDialog() {
     m_keys.removeAll();
+    // A question still open (the program closed over it) deletes itself only once answered.
+    if (m_question && isWidgetAlive(m_question))
+        delete m_question;
 }
 
 void cSelectUserDialog::reloadLayout() {
@@ -175,6 +178,7 @@ void cSelectUserDialog::onDeleteClicked() {
     disable();
     hide();
     auto* question = new cYesNoDialog(nullptr);
+    m_question = question;
     question->setYesCallback([](cYesNoDialog* dialog) {
         if (cSelectUserDialog* owner = getSelectUserDialog())
             owner->onDeleteConfirmed(dialog);
@@ -206,7 +210,7 @@ void cSelectUserDialog::onDeleteConfirmed(cYesNoDialog* question) {
         const std::wstring current = getProfileManager() ? getProfileManager()->getCurrentName() : std::wstring();
         switchProfile(current);
     }
-    deleteWidgetLater(question);
+    forgetQuestion(question);
     enable();
     show();
     if (m_userList->getCount() == 0) {
@@ -217,9 +221,15 @@ void cSelectUserDialog::onDeleteConfirmed(cYesNoDialog* question) {
 }
 
 void cSelectUserDialog::onDeleteRefused(cYesNoDialog* question) {
-    deleteWidgetLater(question);
+    forgetQuestion(question);
     enable();
     show();
+}
+
+void cSelectUserDialog::forgetQuestion(cYesNoDialog* question) {
+    if (question == m_question)
+        m_question = nullptr;
+    deleteWidgetLater(question);
 }
 
 void cSelectUserDialog::startProcessing() {

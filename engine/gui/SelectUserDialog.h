@@ -2,8 +2,9 @@
 
 // The player dialog, laid out by "UI/SelectUser.xml": the list of players, a name edit box and
 // OK, Exit, Delete and Cancel. Choosing a row makes that player current at once; a name not in
-// the list turns OK into "create"; Delete asks in a yes/no dialog first; OK makes the typed name
-// current and fades the dialog out. One at a time.
+// the list turns OK into "create"; Delete asks in a yes/no dialog first (which goes with the
+// dialog when that goes unanswered); OK makes the typed name current and fades the dialog out.
+// One at a time.
 
 #include "engine/core/Singleton.h"
 #include "engine/gui/Background.h"
@@ -82,6 +83,7 @@ private:
     static void escapeKey(void* dialog);
     // Fades out after Exit or Cancel.
     void leave();
+    void forgetQuestion(cYesNoDialog* question);
 
     cListBox* m_userList;
     cEditBox* m_nameEdit;
@@ -101,6 +103,8 @@ private:
     std::wstring m_stringNew;
     std::wstring m_stringConfirm;
     bool m_ready = false;
+    // The delete question while it is open.
+    cYesNoDialog* m_question = nullptr;
     cInputHooks m_keys{this};
 };
 

@@ -7,6 +7,7 @@
 #include "engine/core/XmlNode.h"
 #include "engine/gui/InputFront.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Engine {
@@ -29,6 +30,33 @@ size_t cChildList::erase(cWidget* child) {
     return 1;
 }
 
+cPassingWidgets::~cPassingWidgets() {
+    // A widget may take others along as it goes: each leaves the list in its destructor.
+    while (!m_widgets.empty()) {
+        cWidget* widget = m_widgets.back();
+        m_widgets.pop_back();
+        widget->m_holder = nullptr;
+        delete widget;
+    }
+}
+
+void cPassingWidgets::hold(cWidget* widget) {
+    if (!widget || widget->m_holder == this)
+        return;
+    if (widget->m_holder)
+        widget->m_holder->release(widget);
+    widget->m_holder = this;
+    m_widgets.push_back(widget);
+}
+
+void cPassingWidgets::release(cWidget* widget) {
+    const auto found = std::find(m_widgets.begin(), m_widgets.end(), widget);
+    if (found == m_widgets.end())
+        return;
+    m_widgets.erase(found);
+    widget->m_holder = nullptr;
+}
+
 cWidget::cWidget(cWidget* parent) : m_parent(parent) {
     if (parent) {
         parent->addChild(this);
@@ -48,6 +76,8 @@ cWidget::cWidget(const cWidget& other)
 }
 
 cWidget::~cWidget() {
+    if (m_holder)
+        m_holder->release(this);
     if (m_inputLayer != INPUT_LAYER_NONE)
         InputFront::forget(this);
     getFadingWidgets().erase(this);

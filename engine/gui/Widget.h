@@ -34,6 +34,25 @@ enum eFadeMode {
 
 class cWidget;
 
+// Root widgets that delete themselves once done (a number flying off, an effect that plays on)
+// and so stay roots that run whatever their screen does, held for the screen they belong to:
+// those still held when the holder goes go with it. A held widget that goes first leaves.
+class cPassingWidgets {
+public:
+    cPassingWidgets() = default;
+    cPassingWidgets(const cPassingWidgets&) = delete;
+    cPassingWidgets& operator=(const cPassingWidgets&) = delete;
+    ~cPassingWidgets();
+
+    // Takes the widget from the holder that held it before, if any.
+    void hold(cWidget* widget);
+    void release(cWidget* widget);
+    size_t size() const { return m_widgets.size(); }
+
+private:
+    std::vector<cWidget*> m_widgets;
+};
+
 // A widget's children in the order they joined it, not by their addresses: the cascades walk
 // them in this order and so order the registries, and the heap's addresses differ from run to
 // run, which made the same frames differ. Membership is looked up without touching the widget,
@@ -190,7 +209,10 @@ protected:
     int m_inputLayer = 0;
 
 private:
+    friend class cPassingWidgets;
     void setLockedTree(bool locked);
+
+    cPassingWidgets* m_holder = nullptr;
 };
 
 // Show or hide, enable or disable, a widget that may be missing (null).

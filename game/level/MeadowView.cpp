@@ -302,7 +302,7 @@ void cMeadowView::showFlyingNumber(const cVector2& position, int amount) {
     if (amount < 1)
         return;
     const cVector2 at = m_fieldView->getCellPosition(int(position.x), int(position.y));
-    new cFlyingNumber(nullptr, at.x, at.y, amount, false, FLYING_NUMBER);
+    holdPassing(new cFlyingNumber(nullptr, at.x, at.y, amount, false, FLYING_NUMBER));
 }
 
 void cMeadowView::updateMoneyText() {

@@ -162,6 +162,8 @@ public:
 
     // The board screen's part of the bonuses for its parts.
     Engine::cWidget* getWidget() override { return this; }
+    void holdPassing(Engine::cWidget* widget) override { m_passing.hold(widget); }
+    const Engine::cPassingWidgets& getPassingWidgets() const { return m_passing; }
     Engine::cWidget* findBonusButton(int bonusType) const override;
     void refreshBonusButtons() override;
     bool isBonusTarget(const Engine::cVector2& cell) const override;
@@ -253,4 +255,5 @@ private:
     // The rearranging done here while the bonus effects are not there to do it.
     bool m_builtInMix = false;
     Engine::cInputHooks m_escapeHooks{this};
+    Engine::cPassingWidgets m_passing;
 };

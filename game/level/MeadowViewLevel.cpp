@@ -537,6 +537,7 @@ void cMeadowView::onEditClicked(cButton* button) {
 
 void cMeadowView::onNoMoves() {
     auto* panel = new cNoMovesPanel;
+    holdPassing(panel);
     panel->start();
     // The mix gives the board new pieces: it comes on the board's clock as the panel arrives,
     // once however many panels drop in.

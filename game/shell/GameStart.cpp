@@ -7,6 +7,7 @@
 #include "engine/core/ProfileManager.h"
 #include "engine/core/String.h"
 #include "engine/core/WidgetSets.h"
+#include "engine/gui/Fader.h"
 #include "engine/gui/LayoutFile.h"
 #include "engine/gui/NewUserDialog.h"
 #include "engine/gui/SelectUserDialog.h"
@@ -27,6 +28,7 @@
 #include "game/shell/MainMenu.h"
 #include "game/shell/MatchStatistics.h"
 #include "game/shell/Options.h"
+#include "game/shell/ScreenSwitcher.h"
 #include "game/shell/TipManager.h"
 #include "game/shell/TutorialManager.h"
 
@@ -82,6 +84,17 @@ bool isFrontEndWindow(IFrameWidget* widget) {
            (dynamic_cast<cLogoScreen*>(root) || dynamic_cast<cLoadingScreen*>(root) ||
             dynamic_cast<cNewUserDialog*>(root) || dynamic_cast<cSelectUserDialog*>(root) ||
             dynamic_cast<cExitDialog*>(root) || dynamic_cast<cOptions*>(root) || dynamic_cast<cCredits*>(root));
+}
+
+// A root widget that deletes itself once done and that nothing else holds meanwhile: a screen
+// switch under way, a window fading out on its way to deletion (a tip closed, a question answered).
+bool isPassingWidget(IFrameWidget* widget) {
+    auto* root = dynamic_cast<cWidget*>(widget);
+    if (!root || root->getParent())
+        return false;
+    const auto* fader = dynamic_cast<cFader*>(root);
+    return dynamic_cast<cScreenSwitcher*>(root) || root->getFadeMode() == FADE_OUT_DELETE ||
+           (fader && fader->getState() == cFader::FADER_CLOSING);
 }
 
 // A user folder the game cannot write never stops it: the player is told once, at a frame
@@ -181,10 +194,10 @@ bool onDestroyGame(void*) {
     delete cProfileManager::getInstance();
     // A program closed during its start leaves the logo or the loading screen, which delete
     // themselves only when they hand over; closed over a dialog of the front end, that dialog,
-    // which deletes itself only once answered. Then what the screens handed to the deferred
-    // deletion.
+    // which deletes itself only once answered; closed mid-way, what was passing. Then what the
+    // screens handed to the deferred deletion.
     for (IFrameWidget* widget : tWidgetSet(getLiveWidgets()))
-        if (isWidgetAlive(widget) && isFrontEndWindow(widget))
+        if (isWidgetAlive(widget) && (isFrontEndWindow(widget) || isPassingWidget(widget)))
             delete widget;
     while (!getPendingDeletions().empty())
         flushDeferredDeletions();

@@ -1,9 +1,11 @@
 // Every way out of the program, each started as the program starts (its wiring, the application
 // with its services, message loop and frame loop) on the shipped data, by a newcomer: the exit
 // question's yes, the question answered no first, and the window closed (Alt+F4 or its close
-// box) on the main menu, in a dialog, during a level and on the map. Whatever the program made
-// is gone once the application has ended: no widget is left alive. Under the sanitizer build
-// each row runs as a process of its own (CTest), whose leak check at exit fails the row.
+// box) on the main menu, in a dialog, during a level and on the map, and while something that
+// deletes itself once done is still under way: a number flying up from a move, the player
+// list's delete question, a screen switch, a tip or a question fading out. Whatever the program
+// made is gone once the application has ended: no widget is left alive. Under the sanitizer
+// build each row runs as a process of its own (CTest), whose leak check at exit fails the row.
 
 #include "app/GameWiring.h"
 #include "engine/core/Application.h"
@@ -13,8 +15,10 @@
 #include "engine/gui/EditBox.h"
 #include "engine/gui/InputFront.h"
 #include "engine/gui/NewUserDialog.h"
+#include "engine/gui/SelectUserDialog.h"
 #include "engine/gui/Sprite.h"
 #include "engine/gui/TextButton.h"
+#include "engine/gui/YesNoDialog.h"
 #include "engine/media/MediaServices.h"
 #include "engine/platform/Cursor.h"
 #include "engine/platform/KeyCodes.h"
@@ -26,7 +30,11 @@
 #include "game/development/DevelopmentView.h"
 #include "game/development/MapScreen.h"
 #include "game/level/MeadowView.h"
+#include "game/level/field/FlyingNumber.h"
 #include "game/level/field/MeadowFieldView.h"
+#include "game/level/field/MeadowObjectView.h"
+#include "game/model/GreedyPlayer.h"
+#include "game/model/MeadowModel.h"
 #include "game/shell/CommonHelpTip.h"
 #include "game/shell/ExitDialog.h"
 #include "game/shell/FrontEnd.h"
@@ -91,19 +99,29 @@ cDevelopmentView* mapView() {
     return map ? map->getView() : nullptr;
 }
 
+cMeadowView* levelBoard() {
+    cDevelopmentView* view = mapView();
+    return view ? dynamic_cast<cMeadowView*>(view->getLevelScreen()) : nullptr;
+}
+
 // The board of a level shows; the first level's tips may still hold its input.
 bool boardShown() {
-    cDevelopmentView* view = mapView();
-    auto* board = view ? dynamic_cast<cMeadowView*>(view->getLevelScreen()) : nullptr;
+    cMeadowView* board = levelBoard();
     return board && isWidgetAlive(board) && !board->isClosed() && board->isVisible() && board->getFieldView() &&
            !switching();
 }
 
-// The board takes moves and keys: no tip holds it.
+// The board takes moves and keys: no tip holds it, nothing on it moves.
 bool boardPlayable() {
-    cDevelopmentView* view = mapView();
-    auto* board = view ? dynamic_cast<cMeadowView*>(view->getLevelScreen()) : nullptr;
-    return boardShown() && usable(board) && !board->getFieldView()->isInputLocked();
+    cMeadowView* board = levelBoard();
+    return boardShown() && usable(board) && !board->getFieldView()->isInputLocked() && !board->isFieldBusy();
+}
+
+template <class Widget, class Test> bool anyAlive(Test test) {
+    for (IFrameWidget* widget : getLiveWidgets())
+        if (auto* found = dynamic_cast<Widget*>(widget); found && test(found))
+            return true;
+    return false;
 }
 
 cCommonHelpTip* openTip() {
@@ -196,6 +214,26 @@ public:
             return true;
         });
     }
+    // Presses on one place, moves to the other over a few frames and lets go there.
+    void drag(const cVector2& from, const cVector2& to) {
+        m_actions.push_back([this, from] {
+            moveTo(from);
+            return true;
+        });
+        m_actions.push_back([] {
+            Platform::cScriptedInputDevices::current()->getMouse().press(0);
+            return true;
+        });
+        for (float part : {0.25f, 0.5f, 0.75f, 1.0f})
+            m_actions.push_back([this, from, to, part] {
+                moveTo(from + (to - from) * part);
+                return true;
+            });
+        m_actions.push_back([] {
+            Platform::cScriptedInputDevices::current()->getMouse().release(0);
+            return true;
+        });
+    }
     void tapKey(int code) {
         m_actions.push_back([code] {
             Platform::cScriptedInputDevices::current()->getKeyboard().press(code);
@@ -245,9 +283,12 @@ void playerFrame() {
 
 using Steps = std::vector<Player::Step>;
 
+// Posted in the frame that finds the moment, as what the row waits for may last a few frames only.
 Player::Step closeWindowBy(uint32_t message, const char* what, std::function<bool()> ready) {
     const uintptr_t wParam = message == Platform::WM_SYSKEYDOWN ? uintptr_t(Platform::VK_F4) : 0;
-    return {what, std::move(ready), [message, wParam](Player& player) { player.post(message, wParam); }};
+    return {what, std::move(ready), [message, wParam](Player&) {
+                getApplication()->getWindow()->postMessage({message, wParam, 0});
+            }};
 }
 
 Player::Step altF4(std::function<bool()> ready) {
@@ -297,12 +338,71 @@ Player::Step questionFreed() {
             [](Player&) {}};
 }
 
+Player::Step clickStart() {
+    return {"the menu's start", menuShown, [](Player& player) { player.click(getMainMenu()->getStartButton()); }};
+}
+
 Steps toLevel() {
     Steps steps = toMenu();
-    steps.push_back(
-        {"the menu's start", menuShown, [](Player& player) { player.click(getMainMenu()->getStartButton()); }});
+    steps.push_back(clickStart());
     steps.push_back({"the level", boardShown, [](Player&) {}});
     return steps;
+}
+
+// The move the greedy player picks (else the game's own hint), made with the mouse.
+Player::Step makeMove() {
+    return {"a move on the board", boardPlayable, [](Player& player) {
+                cMeadowView* board = levelBoard();
+                cMeadowModel* model = board->getModel();
+                int32_t r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+                if (!cGreedyPlayer::chooseMove(*model, r1, c1, r2, c2)) {
+                    cVector2 first(-1, -1), second(-1, -1);
+                    if (!model->findPossibleMove(first, second))
+                        return;
+                    r1 = int32_t(first.x);
+                    c1 = int32_t(first.y);
+                    r2 = int32_t(second.x);
+                    c2 = int32_t(second.y);
+                }
+                const auto& views = board->getObjectViews();
+                const auto from = views.find(model->getObject(r1, c1));
+                const auto to = views.find(model->getObject(r2, c2));
+                if (from != views.end() && to != views.end())
+                    player.drag(from->second->getPosition(), to->second->getPosition());
+            }};
+}
+
+bool numberFlying() {
+    return anyAlive<cFlyingNumber>([](cFlyingNumber*) { return true; });
+}
+
+cSelectUserDialog* playerList() {
+    cSelectUserDialog* list = cSelectUserDialog::getInstance();
+    return usable(list) && usable(list->getDeleteButton()) && !switching() ? list : nullptr;
+}
+
+Steps toDeleteQuestion() {
+    Steps steps = toMenu();
+    steps.push_back({"the menu's change of player", menuShown,
+                     [](Player& player) { player.click(getMainMenu()->getChangeUserButton()); }});
+    steps.push_back({"the player list's delete", [] { return playerList() != nullptr; },
+                     [](Player& player) { player.click(playerList()->getDeleteButton()); }});
+    return steps;
+}
+
+bool deleteQuestionShown() {
+    return findUsable<cYesNoDialog>() != nullptr;
+}
+
+// A tip's OK was clicked: it fades out, then deletes itself.
+bool tipFadingOut() {
+    return anyAlive<cCommonHelpTip>([](cCommonHelpTip* tip) { return !tip->getParent() && tip->isClosing(); });
+}
+
+// The game menu's question answered no: it fades out, then deletes itself.
+bool questionFadingOut() {
+    return anyAlive<cYesNoFrame>(
+        [](cYesNoFrame* frame) { return !frame->getParent() && frame->getState() == cYesNoFrame::FADER_CLOSING; });
 }
 
 Steps toGameMenu() {
@@ -366,6 +466,28 @@ const Way WAYS[] = {
     {"LevelCloseBox", [] { return with(toLevel(), {closeBox(boardShown)}); }},
     {"GameMenuAltF4", [] { return with(toGameMenu(), {altF4([] { return findUsable<cGameMenuDlg>() != nullptr; })}); }},
     {"MapAltF4", [] { return with(toMap(), {altF4(mapShown)}); }},
+    {"FlyingNumberAltF4",
+     [] {
+         return with(toLevel(), {makeMove(), altF4(numberFlying)});
+     }},
+    {"DeleteQuestionAltF4", [] { return with(toDeleteQuestion(), {altF4(deleteQuestionShown)}); }},
+    {"SwitchAltF4",
+     [] {
+         return with(toMenu(), {clickStart(), altF4(switching)});
+     }},
+    {"TipFadingAltF4",
+     [] {
+         return with(toMenu(), {clickStart(), altF4(tipFadingOut)});
+     }},
+    {"AnsweredQuestionAltF4",
+     [] {
+         return with(toGameMenu(),
+                     {{"the game menu's main menu", [] { return findUsable<cGameMenuDlg>() != nullptr; },
+                       [](Player& player) { player.click(findUsable<cGameMenuDlg>()->getMainMenuButton()); }},
+                      {"the main menu question", [] { return findUsable<cYesNoFrame>() != nullptr; },
+                       [](Player& player) { player.click(findUsable<cYesNoFrame>()->getNoButton()); }},
+                      altF4(questionFadingOut)});
+     }},
 };
 
 class ProgramExits : public ::testing::TestWithParam<Way> {};

@@ -344,6 +344,31 @@ TEST_F(WidgetTest, AWidgetDeletedDirectlyLeavesThePendingDeletions) {
     EXPECT_TRUE(getPendingDeletions().empty());
 }
 
+TEST_F(WidgetTest, PassingWidgetsGoWithTheirHolderUnlessTheyWentFirst) {
+    auto* done = new WidgetProbe(nullptr);
+    auto* running = new WidgetProbe(nullptr);
+    auto* moved = new WidgetProbe(nullptr);
+    auto* child = new WidgetProbe(running);
+    cPassingWidgets other;
+    {
+        cPassingWidgets holder;
+        for (WidgetProbe* widget : {done, running, moved})
+            holder.hold(widget);
+        holder.hold(running);
+        EXPECT_EQ(3u, holder.size());
+        // Finished before the holder goes: deleted once, by the frame's deletions.
+        deleteWidgetLater(done);
+        ui.step();
+        EXPECT_EQ(2u, holder.size());
+        other.hold(moved);
+        EXPECT_EQ(1u, holder.size());
+    }
+    EXPECT_FALSE(isWidgetAlive(running));
+    EXPECT_FALSE(isWidgetAlive(child));
+    EXPECT_TRUE(isWidgetAlive(moved));
+    EXPECT_EQ(1u, other.size());
+}
+
 TEST_F(WidgetTest, AbsoluteEnableCascadeFollowsTheParentWhateverTheVisibility) {
     WidgetProbe parent(nullptr);
     auto* child = new WidgetProbe(&parent);

@@ -58,7 +58,7 @@ void BoardRig::closeBoard() {
 
 void ScreenRig::TearDown() {
     closeScreen();
-    // What the screen set flying (a coin's number) is a root of its own that goes when it lands.
+    // What else the test left as a root of its own goes too.
     ui.deleteRootWidgets();
     controller.reset();
     GameServices::setGameSounds(nullptr);

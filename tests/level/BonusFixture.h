@@ -103,7 +103,8 @@ protected:
                          chickenExtra + "</ChickenBonus>");
     }
 
-    void buildBonusBoard(const std::vector<std::string>& rows, const std::string& states = "") {
+    void buildBonusBoard(const std::vector<std::string>& rows, const std::string& states = "",
+                         const std::string& description = bonusModelXml()) {
         writeVehicleFiles();
         if (!bonusFilesWritten)
             writeBonusFiles();
@@ -116,7 +117,7 @@ protected:
                          states + "</States>");
         writeFiles();
         this->states.load(ui.layout("Bonus/States.xml"));
-        build(rows, false, true, bonusModelXml());
+        build(rows, false, true, description);
         levelView.board = board.get();
         controller->setLevelView(&levelView);
     }

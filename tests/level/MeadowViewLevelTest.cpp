@@ -347,7 +347,7 @@ TEST_F(MeadowViewLevelTest, AGoldPrizePassedDownCountsOnTheInfoPanelWhenItArrive
         ui.step();
     EXPECT_TRUE(field->getMotions().getToVehicle().empty());
     EXPECT_EQ(L"1/" + std::to_wstring(total), counter->getText());
-    // The money's flying number has no parent: it ends here, not in the next test's frames.
+    // The money's flying number ends here, not in the next test's frames.
     ui.run(2.0f);
 }
 

@@ -366,7 +366,7 @@ TEST_F(MeadowViewTutorialTest, ATipAskedWhileTheNoMovesPanelShowsComesOnlyOnceTh
     EXPECT_GE(waited, shows - ui.FRAME_TIME);
     EXPECT_EQ(16, tutorial->getCurrentTipId());
     EXPECT_EQ(board->getBonusPanel()->getChickenButton(), arrowTip()->getTarget());
-    // The flying numbers of the mixed board's matches have no parent: they end within the test.
+    // The flying numbers of the mixed board's matches end within the test.
     pressOk();
     ui.run(2.0f);
 }

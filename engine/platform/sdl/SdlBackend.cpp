@@ -9,6 +9,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 namespace Platform {
 
 namespace {
@@ -35,6 +37,15 @@ bool getSdlCursorPos(int& x, int& y) {
 }
 
 } // namespace
+
+bool canOpenSdlDisplay() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool shows = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return shows;
+}
 
 void installSdlBackend() {
     cDisplayBackend backend;

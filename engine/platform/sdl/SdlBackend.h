@@ -7,4 +7,9 @@ namespace Platform {
 
 void installSdlBackend();
 
+// Whether SDL opens the display that DISPLAY or WAYLAND_DISPLAY names. When that display does
+// not answer, SDL falls back to a driver that draws nowhere (offscreen): a window there would
+// run unseen until killed.
+bool canOpenSdlDisplay();
+
 } // namespace Platform

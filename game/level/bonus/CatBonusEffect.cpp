@@ -25,6 +25,8 @@ const char* const LAYOUT = "Meadow/View/bonuses/CatBonus.xml";
 cCatBonusEffect::cCatBonusEffect(IBoardScreen* board, cMeadowModel* model, int bonusType)
     : cBonusEffect(board, model, bonusType) {
     setParent(nullptr);
+    if (board)
+        board->holdPassing(this);
     m_catPrototype = new cRunningCat(this, board);
     loadLayoutFile(*this, LAYOUT);
     showIdleIcon();

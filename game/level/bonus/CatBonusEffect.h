@@ -2,7 +2,8 @@
 
 // The cat bonus: every piece of the pointed piece's type is taken at once, and from each taken
 // cell a cat springs up and runs off the screen. Once applied the effect lives on as a root widget
-// until the last cat has gone. Layout: "Meadow/View/bonuses/CatBonus.xml".
+// until the last cat has gone; the board holds it, so that it goes with the board if that goes
+// first. Layout: "Meadow/View/bonuses/CatBonus.xml".
 
 #include "game/level/bonus/BonusEffect.h"
 

@@ -26,6 +26,9 @@ public:
 
     // The parent of the parts' widgets.
     virtual Engine::cWidget* getWidget() = 0;
+    // Holds a root widget of a part that deletes itself once done and runs on whatever the board
+    // does meanwhile (a flying number, the cat): it goes with the board if the board goes first.
+    virtual void holdPassing(Engine::cWidget* widget) = 0;
     virtual cMeadowController* getController() const = 0;
     virtual cModelRecords* getRecords() const = 0;
     virtual bool isEditorMode() const = 0;

@@ -111,6 +111,8 @@ void cCellEffect::start(cMeadowCellView* centre, int tag) {
         if (m_cellSpark->getFileName().empty())
             break;
         cPyroEffect* spark = new cPyroEffect(*m_cellSpark);
+        // It may outlive the beam: it goes with the board.
+        spark->setParent(m_field);
         spark->setPosition(cell->getPosition());
         spark->play(true);
         spark->show();

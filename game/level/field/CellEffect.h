@@ -3,7 +3,8 @@
 // The lightning: the cells along the row or the column of the lightning cell light up up to the
 // first disabled cell, sparks play on them and a beam stretches both ways from the cell. The field
 // view keeps a hidden prototype made from the "LightningEffect" element of
-// "Meadow/View/FieldView.xml" and starts a copy per lightning.
+// "Meadow/View/FieldView.xml" and starts a copy per lightning, under itself; the copy's sparks
+// go under the field view too.
 
 #include "engine/gui/Widget.h"
 

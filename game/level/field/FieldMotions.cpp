@@ -245,10 +245,14 @@ void cFieldMotions::stepToVehicle(float dt) {
             const int32_t type = piece->getType();
             m_field.getGrid()->releaseObject(piece);
             const int32_t money = cPassDownFeature::payForObject(m_field.getRecords(), type);
-            if (money > 0)
-                new cFlyingNumber(nullptr, 100, 700, money, false, "Meadow/View/FlyingNumber.xml");
+            IBoardScreen* board = m_field.getBoardView();
+            if (money > 0) {
+                auto* number = new cFlyingNumber(nullptr, 100, 700, money, false, "Meadow/View/FlyingNumber.xml");
+                if (board)
+                    board->holdPassing(number);
+            }
             view->hide();
-            if (IBoardScreen* board = m_field.getBoardView())
+            if (board)
                 board->updateInfoPanel();
         });
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 // A signed number with an icon that rises from a place and fades out, then deletes itself:
-// points earned on the board, money paid for a piece or by a vehicle.
+// points earned on the board, money paid for a piece or by a vehicle. A root widget that flies
+// on whatever the board does (its results coming up); the board holds it (IBoardScreen::
+// holdPassing), so that it goes with the board when that goes first.
 
 #include "engine/gui/Panel.h"
 

@@ -125,8 +125,12 @@ void cMeadowFieldView::onLightningBonus(cMeadowObjectModel* piece, bool) {
         const bool cross = tag == cMeadowObjectModel::CROSS_LIGHTNING_BONUS;
         for (int direction : {cross ? int(cMeadowObjectModel::COLUMN_LIGHTNING_BONUS) : tag,
                               cross ? int(cMeadowObjectModel::ROW_LIGHTNING_BONUS) : 0})
-            if (direction)
-                (new cCellEffect(*m_lightningEffect))->start(centre, direction);
+            if (direction) {
+                // The beam plays once and deletes itself; it goes with the board if that goes first.
+                auto* beam = new cCellEffect(*m_lightningEffect);
+                beam->setParent(this);
+                beam->start(centre, direction);
+            }
     }
     m_crashFromSignal = true;
     crashCell(piece->getPosition(), nullptr);

@@ -2,8 +2,8 @@
 
 // The panel that drops in when the board has no possible move, announces it on arrival, waits,
 // leaves and deletes itself; the tutorial's tips wait until it has gone. It only shows: the board
-// screen mixes the board on its own clock once the drop time has passed. It has no parent; the
-// board screen keeps no pointer to it.
+// screen mixes the board on its own clock once the drop time has passed. A root widget; the board
+// screen holds it (IBoardScreen::holdPassing), so that it goes with the board when that goes first.
 
 #include "engine/core/Vector2.h"
 #include "engine/gui/Panel.h"

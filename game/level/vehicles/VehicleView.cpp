@@ -358,8 +358,12 @@ void cVehicleView::leave() {
     m_target = cVector2(getPosition().x + m_pathLength, getPosition().y);
     // A vehicle that pays nothing leaves quietly.
     const int money = m_vehicle ? m_vehicle->getMoney() : 0;
-    if (money > 0)
-        new cFlyingNumber(nullptr, getPosition().x, getPosition().y, money, false, FLYING_NUMBER);
+    // Held by the board, not the vehicle: the number flies on where it was paid as the vehicle goes.
+    if (money > 0) {
+        auto* number = new cFlyingNumber(nullptr, getPosition().x, getPosition().y, money, false, FLYING_NUMBER);
+        if (m_owner)
+            m_owner->holdPassing(number);
+    }
     if (m_owner)
         m_owner->updateInfoPanel();
 }
