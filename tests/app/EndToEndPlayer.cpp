@@ -66,6 +66,19 @@ bool switching() {
     return false;
 }
 
+bool chooseAnyMove(cMeadowModel& model, int32_t& row1, int32_t& column1, int32_t& row2, int32_t& column2) {
+    if (cGreedyPlayer::chooseMove(model, row1, column1, row2, column2))
+        return true;
+    cVector2 first(-1, -1), second(-1, -1);
+    if (!model.findPossibleMove(first, second) || first.x < 0 || second.x < 0)
+        return false;
+    row1 = int32_t(first.x);
+    column1 = int32_t(first.y);
+    row2 = int32_t(second.x);
+    column2 = int32_t(second.y);
+    return true;
+}
+
 double heardMismatch(TestSupport::UiHarness& ui, const std::string& path, bool firstPull) {
     Engine::cFile file(std::string(MEADOW_DATA_DIR) + "/" + path, Engine::GENERIC_READ, Engine::OPEN_EXISTING);
     const Engine::cSoundBuffer sound = Engine::cSoundDecoder::decode(file);
@@ -391,16 +404,8 @@ bool ScriptedPlayer::makeMove() {
     cMeadowView* view = board();
     cMeadowModel* model = view->getModel();
     int32_t r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-    if (!cGreedyPlayer::chooseMove(*model, r1, c1, r2, c2)) {
-        // None the greedy player sees: the game's own hint may find one.
-        cVector2 first(-1, -1), second(-1, -1);
-        if (!model->findPossibleMove(first, second) || first.x < 0 || second.x < 0)
-            return false;
-        r1 = int32_t(first.x);
-        c1 = int32_t(first.y);
-        r2 = int32_t(second.x);
-        c2 = int32_t(second.y);
-    }
+    if (!chooseAnyMove(*model, r1, c1, r2, c2))
+        return false;
     const auto& views = view->getObjectViews();
     const auto first = views.find(model->getObject(r1, c1));
     const auto second = views.find(model->getObject(r2, c2));

@@ -143,6 +143,9 @@ std::string describeBoard(cMeadowModel& model);
 // True while a screen switch is under way.
 bool switching();
 
+// The move the greedy player picks, else the game's own hint; false when neither finds one.
+bool chooseAnyMove(cMeadowModel& model, int32_t& row1, int32_t& column1, int32_t& row2, int32_t& column2);
+
 // Whether the shipped sound (a path in the data folder) was heard in the audio the harness pulled
 // (TestSupport::UiHarness::heard()). The mixer starts a sound at the start of a pull and adds it
 // at full volume to whatever else plays, so where it was played, the sound's share of the audio

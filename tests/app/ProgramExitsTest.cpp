@@ -33,7 +33,6 @@
 #include "game/level/field/FlyingNumber.h"
 #include "game/level/field/MeadowFieldView.h"
 #include "game/level/field/MeadowObjectView.h"
-#include "game/model/GreedyPlayer.h"
 #include "game/model/MeadowModel.h"
 #include "game/shell/CommonHelpTip.h"
 #include "game/shell/ExitDialog.h"
@@ -43,6 +42,7 @@
 #include "game/shell/MainMenu.h"
 #include "game/shell/ScreenSwitcher.h"
 #include "game/shell/YesNoFrame.h"
+#include "tests/app/EndToEndPlayer.h"
 #include "tests/support/DataFolders.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TempFolder.h"
@@ -355,15 +355,8 @@ Player::Step makeMove() {
                 cMeadowView* board = levelBoard();
                 cMeadowModel* model = board->getModel();
                 int32_t r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-                if (!cGreedyPlayer::chooseMove(*model, r1, c1, r2, c2)) {
-                    cVector2 first(-1, -1), second(-1, -1);
-                    if (!model->findPossibleMove(first, second))
-                        return;
-                    r1 = int32_t(first.x);
-                    c1 = int32_t(first.y);
-                    r2 = int32_t(second.x);
-                    c2 = int32_t(second.y);
-                }
+                if (!EndToEnd::chooseAnyMove(*model, r1, c1, r2, c2))
+                    return;
                 const auto& views = board->getObjectViews();
                 const auto from = views.find(model->getObject(r1, c1));
                 const auto to = views.find(model->getObject(r2, c2));
