@@ -16,9 +16,11 @@ if(stale_display STREQUAL "")
     message(FATAL_ERROR "no free display number between 150 and 250")
 endif()
 # With a stale DISPLAY SDL falls back to its offscreen driver unless told the driver: then x11
-# cannot start, and dummy and offscreen start but show nothing.
+# cannot start, and dummy and offscreen start but show nothing. "gone" is a Wayland socket that
+# is not there.
 foreach(row "unset unset unset unset" "empty empty unset unset" "unset unset 0 unset" "stale unset unset unset"
-            "stale empty unset unset" "stale unset unset x11" "stale unset unset dummy" "stale unset unset offscreen")
+            "stale empty unset unset" "stale unset unset x11" "stale unset unset dummy" "stale unset unset offscreen"
+            "unset gone unset unset" "stale gone unset unset")
     string(REPLACE " " ";" values "${row}")
     foreach(name DISPLAY WAYLAND_DISPLAY MEADOW_HEADLESS SDL_VIDEODRIVER)
         list(POP_FRONT values value)
@@ -28,6 +30,8 @@ foreach(row "unset unset unset unset" "empty empty unset unset" "unset unset 0 u
             set(ENV{${name}} "")
         elseif(value STREQUAL "stale")
             set(ENV{${name}} "${stale_display}")
+        elseif(value STREQUAL "gone")
+            set(ENV{${name}} "meadow-no-such-socket")
         else()
             set(ENV{${name}} "${value}")
         endif()
@@ -39,8 +43,13 @@ foreach(row "unset unset unset unset" "empty empty unset unset" "unset unset 0 u
     if(NOT code EQUAL 1)
         message(FATAL_ERROR "${what}: exit code ${code}, wanted 1")
     endif()
-    # SDL's own libraries may say first why they could not start (libwayland without a runtime folder).
-    if(NOT text MATCHES "(^|\n)meadow: no display \\(DISPLAY and WAYLAND_DISPLAY are unset or name none that answers\\); use MEADOW_HEADLESS=1 MEADOW_FRAMES=N to run without one\\.\n$")
+    # Only where a Wayland display is named may its library say first why it could not start
+    # (libwayland without a runtime folder); no other driver is tried.
+    set(before "^")
+    if(row MATCHES "^[^ ]+ gone")
+        set(before "(^|\n)")
+    endif()
+    if(NOT text MATCHES "${before}meadow: no display \\(DISPLAY and WAYLAND_DISPLAY are unset or name none that answers\\); use MEADOW_HEADLESS=1 MEADOW_FRAMES=N to run without one\\.\n$")
         message(FATAL_ERROR "${what}: stderr was: ${text}")
     endif()
 endforeach()

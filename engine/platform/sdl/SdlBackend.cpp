@@ -10,6 +10,8 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace Platform {
 
@@ -39,6 +41,16 @@ bool getSdlCursorPos(int& x, int& y) {
 } // namespace
 
 bool canOpenSdlDisplay() {
+    // Unless SDL_VIDEODRIVER chooses, SDL tries only the drivers of the displays named: a driver
+    // of a display not named only fails with words of its own (libwayland on a missing runtime
+    // folder), and one that draws nowhere is no display at all.
+    std::string named;
+    for (const auto& [variable, driver] : {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}})
+        if (const char* value = SDL_getenv(variable); value && *value)
+            named += (named.empty() ? "" : ",") + std::string(driver);
+    if (named.empty())
+        return false;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, named.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return false;
     const char* driver = SDL_GetCurrentVideoDriver();
