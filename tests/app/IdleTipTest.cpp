@@ -50,17 +50,6 @@ int framesUntil(TestSupport::UiHarness& ui, float seconds, const std::function<b
     return frames;
 }
 
-// A click with the pointer at rest on the button first, a frame for each.
-void press(TestSupport::UiHarness& ui, const Engine::cSprite* button) {
-    const Engine::cVector2 at = button->getPosition();
-    ui.moveTo(at.x, at.y);
-    ui.step();
-    ui.press();
-    ui.step();
-    ui.release();
-    ui.step();
-}
-
 TEST(IdleTip, TheSwapTipCountsOnlyTheTimeTheBoardIsInFront) {
     TestSupport::TempFolder home;
     std::filesystem::create_directories(home.file("user"));
@@ -82,7 +71,7 @@ TEST(IdleTip, TheSwapTipCountsOnlyTheTimeTheBoardIsInFront) {
     const float hintDelay = board->getController()->getHintDelay();
     const float idleTime = hintDelay + tutorial->getTipTimer(SWAP_TIP);
     ui.run(hintDelay);
-    press(ui, tutorial->getCurrentTip()->getOkButton());
+    ui.hoverClick(tutorial->getCurrentTip()->getOkButton()->getPosition());
     framesUntil(ui, 5.0f, [] { return !tipInView(); });
     ASSERT_FALSE(tipInView());
 
@@ -105,14 +94,14 @@ TEST(IdleTip, TheSwapTipCountsOnlyTheTimeTheBoardIsInFront) {
     framesUntil(ui, 2.0f, [&] { return pause->isVisible(); });
     ASSERT_TRUE(pause->isVisible());
     ui.run(2 * idleTime);
-    press(ui, pause->getOptionsButton());
+    ui.hoverClick(pause->getOptionsButton()->getPosition());
     framesUntil(ui, 5.0f, [] { return cOptions::getInstance() && cOptions::getInstance()->isVisible(); });
     ASSERT_TRUE(cOptions::getInstance() && cOptions::getInstance()->isVisible());
     ui.run(idleTime);
-    press(ui, cOptions::getInstance()->getOkButton());
+    ui.hoverClick(cOptions::getInstance()->getOkButton()->getPosition());
     ui.run(2.0f);
     EXPECT_FALSE(swapTipUp());
-    press(ui, pause->getResumeButton());
+    ui.hoverClick(pause->getResumeButton()->getPosition());
 
     // Back on the board, the tip waits out the rest of the idle time.
     const int fadeOut = framesUntil(ui, 5.0f, [&] { return !pause->isVisible() || swapTipUp(); });

@@ -188,12 +188,7 @@ TEST_F(ShippedButtonsTest, EveryButtonTicksWhenHoveredAndClicksWhenPressed) {
         ui.moveTo(at.x < 512 ? 1000.0f : 20.0f, at.y < 384 ? 740.0f : 20.0f);
         ui.steps(2);
         ui.sounds().clear();
-        ui.moveTo(at.x, at.y);
-        ui.step();
-        ui.press();
-        ui.step();
-        ui.release();
-        ui.step();
+        ui.hoverClick(at);
         EXPECT_EQ(ui.sounds(), expected) << element.where;
         delete button;
         ui.step();
